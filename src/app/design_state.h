@@ -1,0 +1,51 @@
+// The one record through which the steps of a design pass talk to each other.
+#pragma once
+
+#include <string>
+
+namespace quillden {
+
+inline constexpr const char* kTrue = "TRUE";
+
+struct DesignState {
+  // Menu and control.
+  std::string menuSelectionText;
+  double menuChoice = 0;
+  std::string returnToMenu;  // "TRUE" or empty
+
+  // Requirements, written by the entry form.
+  float voutPkPk = 0;
+  float vinPkPk = 0;
+  float fLow = 0;
+  float loadOhms = 0;
+  float tolerancePct = 0;
+  float vcc = 0;
+  float fHigh = 0;
+  float voutLimit = 0;
+
+  // Derived and ideal values, written by the calculations.
+  float gain = 0;
+  float r3Ideal = 0;
+  float rTotalDual = 0;
+  float r2Ideal = 0;
+  float r1Ideal = 0;
+  float c1Ideal = 0;
+  float c2Ideal = 0;
+  float r4Ideal = 0;
+  float rTotalSingle = 0;
+  float c3Ideal = 0;
+
+  // Standard values, written by the lookup and rescaled by the value panels.
+  float r1Std = 0;
+  float r2Std = 0;
+  float r3Std = 0;
+  float r4Std = 0;
+  float c1Std = 0;
+  float c2Std = 0;
+  float c3Std = 0;
+
+  bool ReturningToMenu() const { return returnToMenu == kTrue; }
+  void SetReturnToMenu() { returnToMenu = kTrue; }
+};
+
+}  // namespace quillden

@@ -1,0 +1,11 @@
+#include "app/session.h"
+
+namespace quillden {
+
+// Table files are opened and closed within each snap step, so none can be left open here.
+void ResetDesignState(Session& session) {
+  session.state = DesignState{};
+  session.outsideTable = OutsideTableMarks{};
+}
+
+}  // namespace quillden

@@ -1,0 +1,226 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "console/line_input.h"
+#include "console/number_format.h"
+
+namespace quillden {
+
+Console::Console(Device& device) : device_(device) {}
+
+void Console::SelectTextScreen() {
+  if (mode_ == ScreenMode::Text) return;
+  mode_ = ScreenMode::Text;
+  cells_.fill(Cell{});
+  foreground_ = 7, background_ = 0;
+  row_ = 1, column_ = 1;
+}
+
+void Console::SelectGraphicsScreen() {
+  mode_ = ScreenMode::Graphics;
+  canvas_.Clear(0);
+  cells_.fill(Cell{' ', 0, 0, false});
+  foreground_ = 15, background_ = 0;
+  row_ = 1, column_ = 1;
+}
+
+void Console::BlankRow(int row) {
+  for (int column = 1; column <= kColumns; ++column) {
+    Cell& cell = cells_[Index(row, column)];
+    cell = mode_ == ScreenMode::Text
+               ? Cell{' ', static_cast<std::uint8_t>(foreground_),
+                      static_cast<std::uint8_t>(background_), true}
+               : Cell{' ', 0, 0, false};
+  }
+}
+
+// Blanks the scrolling window; the last row keeps what it shows.
+void Console::ClearScreen() {
+  for (int row = 1; row <= WindowLastRow(); ++row) BlankRow(row);
+  if (mode_ == ScreenMode::Graphics) {
+    for (int y = 0; y < 16 * WindowLastRow(); ++y) {
+      for (int x = 0; x < GraphicsCanvas::kWidth; ++x) canvas_.Plot(x, y, 0);
+    }
+  }
+  row_ = 1, column_ = 1;
+}
+
+// The graphics screen takes only a foreground colour.
+void Console::SetColours(int foreground, int background) {
+  foreground_ = foreground & 15;
+  if (mode_ == ScreenMode::Text) background_ = background & 15;
+}
+
+void Console::MoveCursor(int row, int column) {
+  row_ = std::clamp(row, 1, Rows());
+  column_ = std::clamp(column, 1, kColumns);
+}
+
+void Console::ScrollWindow() {
+  const int last = WindowLastRow();
+  std::copy(cells_.begin() + Index(2, 1), cells_.begin() + Index(last + 1, 1),
+            cells_.begin() + Index(1, 1));
+  BlankRow(last);
+  if (mode_ == ScreenMode::Graphics) canvas_.ScrollTextRows(1, last, 0);
+  if (reading_) --editRow_;
+}
+
+// A line end moves to column 1 of the next row; on the window's last row, or on the row below
+// the window, it scrolls the window up one row and stays on the window's last row.
+void Console::LineEnd() {
+  if (row_ >= WindowLastRow()) {
+    ScrollWindow();
+    row_ = WindowLastRow();
+  } else {
+    ++row_;
+  }
+  column_ = 1;
+}
+
+void Console::PutCharacter(std::uint8_t code) {
+  if (column_ > kColumns) LineEnd();
+  Cell& cell = cells_[Index(row_, column_)];
+  if (mode_ == ScreenMode::Text) {
+    cell = Cell{code, static_cast<std::uint8_t>(foreground_),
+                static_cast<std::uint8_t>(background_), true};
+  } else {
+    cell = Cell{code, static_cast<std::uint8_t>(foreground_), 0, true};
+    canvas_.PutGlyph(row_, column_, code, static_cast<std::uint8_t>(foreground_));
+  }
+  ++column_;  // past column 80 the cursor waits for the next character
+}
+
+// A text that does not fit in the places left on the row starts on the next row, unless the
+// cursor is already in column 1.
+void Console::PrintText(std::string_view text, bool endLine) {
+  const int placesLeft = kColumns + 1 - column_;
+  if (static_cast<int>(text.size()) > placesLeft && column_ != 1) LineEnd();
+  for (char c : text) PutCharacter(static_cast<std::uint8_t>(c));
+  if (endLine) LineEnd();
+}
+
+void Console::PrintNumber(float value, bool endLine) { PrintText(FormatNumber(value), endLine); }
+
+void Console::Beep() { device_.Beep(); }
+
+void Console::EchoLine(const std::string& line, std::size_t position, std::size_t& shown) {
+  row_ = editRow_, column_ = editColumn_;
+  for (char c : line) PutCharacter(c == '\t' ? ' ' : static_cast<std::uint8_t>(c));
+  for (std::size_t i = line.size(); i < shown; ++i) PutCharacter(' ');
+  shown = line.size();
+  if (position == line.size() && !line.empty()) {
+    const int last = editColumn_ - 1 + static_cast<int>(line.size()) - 1;
+    row_ = editRow_ + last / kColumns;
+    column_ = last % kColumns + 2;
+  } else {
+    const int offset = editColumn_ - 1 + static_cast<int>(position);
+    row_ = editRow_ + offset / kColumns;
+    column_ = offset % kColumns + 1;
+  }
+  row_ = std::min(row_, Rows());
+}
+
+std::string Console::EditLine() {
+  if (column_ > kColumns) LineEnd();
+  editRow_ = row_, editColumn_ = column_;
+  reading_ = true;
+  device_.BeginWait(*this);
+  std::string line;
+  std::size_t position = 0, shown = 0;
+  bool insert = false;
+  for (;;) {
+    const Key key = device_.ReadKey(*this);
+    switch (key.kind) {
+      case Key::Kind::Character:
+        if (position < line.size() && !insert) {
+          line[position++] = static_cast<char>(key.code);
+        } else if (line.size() >= kLineLimit) {
+          device_.Beep();
+        } else {
+          line.insert(line.begin() + static_cast<std::ptrdiff_t>(position++),
+                      static_cast<char>(key.code));
+        }
+        break;
+      case Key::Kind::Backspace:
+        if (position > 0) line.erase(--position, 1);
+        break;
+      case Key::Kind::Delete:
+        if (position < line.size()) line.erase(position, 1);
+        break;
+      case Key::Kind::Insert: insert = !insert; break;
+      case Key::Kind::Home: position = 0; break;
+      case Key::Kind::End: position = line.size(); break;
+      case Key::Kind::Left:
+        if (position > 0) --position;
+        break;
+      case Key::Kind::Right:
+        if (position < line.size()) ++position;
+        break;
+      case Key::Kind::Escape: line.clear(), position = 0; break;
+      case Key::Kind::Up:
+      case Key::Kind::Down: break;
+      case Key::Kind::CtrlC:
+        EchoLine(line, line.size(), shown);
+        reading_ = false;
+        PrintText("*Break*", true);
+        throw ProgramExit{130};
+      case Key::Kind::Enter:
+        EchoLine(line, line.size(), shown);
+        reading_ = false;
+        LineEnd();
+        return line;
+    }
+    EchoLine(line, position, shown);
+  }
+}
+
+std::string Console::ReadLine(std::string_view prompt) {
+  for (;;) {
+    PrintText(prompt, false);
+    const std::string typed = EditLine();
+    if (auto accepted = AcceptTypedLine(typed)) return *accepted;
+    LineEnd();
+    PrintText("Redo from start", true);
+  }
+}
+
+void Console::WaitForKey() {
+  reading_ = false;
+  device_.BeginWait(*this);
+  device_.ReadKey(*this);
+}
+
+void Console::RunTimeError(std::string_view message) {
+  // The address only has to tell one report from another.
+  unsigned hash = 0x1505;
+  for (char c : message) hash = hash * 33 + static_cast<unsigned char>(c);
+  char address[16];
+  std::snprintf(address, sizeof address, "%04X:%04X", (hash >> 16) & 0xFFFF, hash & 0xFFFF);
+  if (column_ != 1) LineEnd();
+  PrintText(std::string(message) + " in module QUILLDEN at address " + address, true);
+  PrintText("Hit any key to return to system", false);
+  WaitForKey();
+  throw ProgramExit{1};
+}
+
+void Console::DrawLine(int x1, int y1, int x2, int y2) {
+  canvas_.DrawLine(x1, y1, x2, y2, static_cast<std::uint8_t>(foreground_));
+}
+void Console::DrawBox(int x1, int y1, int x2, int y2) {
+  canvas_.DrawBox(x1, y1, x2, y2, static_cast<std::uint8_t>(foreground_));
+}
+void Console::DrawCircle(int x, int y, float radius) {
+  canvas_.DrawCircle(x, y, radius, static_cast<std::uint8_t>(foreground_));
+}
+void Console::FillRegion(int x, int y, int paint, int border) {
+  canvas_.FillRegion(x, y, static_cast<std::uint8_t>(paint & 15),
+                     static_cast<std::uint8_t>(border & 15));
+}
+void Console::SetPoint(int x, int y) { canvas_.SetPoint(x, y, static_cast<std::uint8_t>(foreground_)); }
+void Console::DrawPath(std::string_view path) {
+  canvas_.DrawPath(path, static_cast<std::uint8_t>(foreground_));
+}
+
+}  // namespace quillden

@@ -1,0 +1,23 @@
+// The pixels a person sees: the text screen drawn with the 8 x 16 font (640 x 400), or the
+// graphics screen as it is (640 x 480), as colour numbers of the VGA palette.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace quillden {
+
+class Console;
+
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // palette numbers, row by row
+};
+
+IndexedImage RenderScreen(const Console& console);
+// Writes an 8-bit palette PNG; false when the file can not be written.
+bool WritePng(const IndexedImage& image, const std::filesystem::path& path);
+
+}  // namespace quillden
