@@ -85,7 +85,8 @@ std::filesystem::path ResolveDataDirectory(const Options& options,
   if (options.dataDirectory) return *options.dataDirectory;
   std::error_code ignored;
   const std::filesystem::path here = executable.parent_path();
-  for (const std::filesystem::path& candidate : {here / "data", here / ".." / "share" / "quillden"}) {
+  for (const std::filesystem::path& candidate :
+       {here / "data", here / ".." / "share" / "quillden"}) {
     if (std::filesystem::is_directory(candidate, ignored)) return candidate.lexically_normal();
   }
   return QUILLDEN_DATA_DIR;

@@ -91,8 +91,12 @@ int main(int argc, char** argv) {
   const auto dataDirectory = ResolveDataDirectory(*options, ExecutablePath(argv[0]));
   std::unique_ptr<Device> device;
   switch (options->device) {
-    case Options::DeviceKind::Headless: device = MakeHeadless(*options, error); break;
-    case Options::DeviceKind::Window: device = MakeWindowDevice(error); break;
+    case Options::DeviceKind::Headless:
+      device = MakeHeadless(*options, error);
+      break;
+    case Options::DeviceKind::Window:
+      device = MakeWindowDevice(error);
+      break;
     case Options::DeviceKind::Terminal:
       if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::cerr << "quillden: standard input and output must be a terminal; use --window, or "

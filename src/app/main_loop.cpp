@@ -14,7 +14,9 @@ void PrintAt(Console& console, int row, int column, std::string_view text) {
   console.PrintText(text, true);
 }
 
-std::string Frame(std::uint8_t code) { return Repeated(code, 1); }
+std::string Frame(std::uint8_t code) {
+  return Repeated(code, 1);
+}
 
 }  // namespace
 
@@ -53,8 +55,8 @@ void ShowTitleScreen(Session& session) {
   PrintAt(console, 19, 22, std::string(43, ' '));
   console.SetColours(15, 1);
   static constexpr const char* kDescription[] = {
-      "       This program computes the values", " of the components required to build a",
-      " capacitor-coupled noninverting bipolar",  " op-amp using a single, or dual supply",
+      "       This program computes the values",   " of the components required to build a",
+      " capacitor-coupled noninverting bipolar",   " op-amp using a single, or dual supply",
       " rail. This design is intended for use as", " an AC amplifier.",
   };
   for (int i = 0; i < 6; ++i) PrintAt(console, 12 + i, 21, Padded(kDescription[i], 41));

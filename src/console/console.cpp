@@ -29,10 +29,9 @@ void Console::SelectGraphicsScreen() {
 void Console::BlankRow(int row) {
   for (int column = 1; column <= kColumns; ++column) {
     Cell& cell = cells_[Index(row, column)];
-    cell = mode_ == ScreenMode::Text
-               ? Cell{' ', static_cast<std::uint8_t>(foreground_),
-                      static_cast<std::uint8_t>(background_), true}
-               : Cell{' ', 0, 0, false};
+    cell = mode_ == ScreenMode::Text ? Cell{' ', static_cast<std::uint8_t>(foreground_),
+                                            static_cast<std::uint8_t>(background_), true}
+                                     : Cell{' ', 0, 0, false};
   }
 }
 
@@ -101,9 +100,13 @@ void Console::PrintText(std::string_view text, bool endLine) {
   if (endLine) LineEnd();
 }
 
-void Console::PrintNumber(float value, bool endLine) { PrintText(FormatNumber(value), endLine); }
+void Console::PrintNumber(float value, bool endLine) {
+  PrintText(FormatNumber(value), endLine);
+}
 
-void Console::Beep() { device_.Beep(); }
+void Console::Beep() {
+  device_.Beep();
+}
 
 void Console::EchoLine(const std::string& line, std::size_t position, std::size_t& shown) {
   row_ = editRow_, column_ = editColumn_;
@@ -149,18 +152,27 @@ std::string Console::EditLine() {
       case Key::Kind::Delete:
         if (position < line.size()) line.erase(position, 1);
         break;
-      case Key::Kind::Insert: insert = !insert; break;
-      case Key::Kind::Home: position = 0; break;
-      case Key::Kind::End: position = line.size(); break;
+      case Key::Kind::Insert:
+        insert = !insert;
+        break;
+      case Key::Kind::Home:
+        position = 0;
+        break;
+      case Key::Kind::End:
+        position = line.size();
+        break;
       case Key::Kind::Left:
         if (position > 0) --position;
         break;
       case Key::Kind::Right:
         if (position < line.size()) ++position;
         break;
-      case Key::Kind::Escape: line.clear(), position = 0; break;
+      case Key::Kind::Escape:
+        line.clear(), position = 0;
+        break;
       case Key::Kind::Up:
-      case Key::Kind::Down: break;
+      case Key::Kind::Down:
+        break;
       case Key::Kind::CtrlC:
         EchoLine(line, line.size(), shown);
         reading_ = false;
@@ -218,7 +230,9 @@ void Console::FillRegion(int x, int y, int paint, int border) {
   canvas_.FillRegion(x, y, static_cast<std::uint8_t>(paint & 15),
                      static_cast<std::uint8_t>(border & 15));
 }
-void Console::SetPoint(int x, int y) { canvas_.SetPoint(x, y, static_cast<std::uint8_t>(foreground_)); }
+void Console::SetPoint(int x, int y) {
+  canvas_.SetPoint(x, y, static_cast<std::uint8_t>(foreground_));
+}
 void Console::DrawPath(std::string_view path) {
   canvas_.DrawPath(path, static_cast<std::uint8_t>(foreground_));
 }

@@ -114,8 +114,10 @@ void GraphicsCanvas::FillRegion(int x, int y, std::uint8_t paint, std::uint8_t b
     }
     for (int ny : {p.y - 1, p.y + 1}) {
       for (int px = left; px <= right; ++px) {
-        if (open(px, ny) && !open(px - 1, ny)) stack.push_back({px, ny});
-        else if (open(px, ny) && px == left) stack.push_back({px, ny});
+        if (open(px, ny) && !open(px - 1, ny))
+          stack.push_back({px, ny});
+        else if (open(px, ny) && px == left)
+          stack.push_back({px, ny});
       }
     }
   }
@@ -142,15 +144,32 @@ bool GraphicsCanvas::DrawPath(std::string_view path, std::uint8_t colour) {
     if (!digits) return false;
     int dx = 0, dy = 0;
     switch (letter) {
-      case 'U': dy = -n; break;
-      case 'D': dy = n; break;
-      case 'L': dx = -n; break;
-      case 'R': dx = n; break;
-      case 'E': dx = n, dy = -n; break;
-      case 'F': dx = n, dy = n; break;
-      case 'G': dx = -n, dy = n; break;
-      case 'H': dx = -n, dy = -n; break;
-      default: return false;
+      case 'U':
+        dy = -n;
+        break;
+      case 'D':
+        dy = n;
+        break;
+      case 'L':
+        dx = -n;
+        break;
+      case 'R':
+        dx = n;
+        break;
+      case 'E':
+        dx = n, dy = -n;
+        break;
+      case 'F':
+        dx = n, dy = n;
+        break;
+      case 'G':
+        dx = -n, dy = n;
+        break;
+      case 'H':
+        dx = -n, dy = -n;
+        break;
+      default:
+        return false;
     }
     const Point from = current_;
     DrawLine(from.x, from.y, from.x + dx, from.y + dy, colour);

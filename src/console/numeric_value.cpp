@@ -8,9 +8,15 @@
 namespace quillden {
 namespace {
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsSkipped(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 NumericResult Convert(const std::string& cText) {
   errno = 0;
@@ -26,8 +32,10 @@ NumericResult Radix(const std::string& s, std::size_t i, int bits) {
   for (; i < s.size(); ++i) {
     const char c = Upper(s[i]);
     int digit = -1;
-    if (IsDigit(c)) digit = c - '0';
-    else if (bits == 4 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (IsDigit(c))
+      digit = c - '0';
+    else if (bits == 4 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
     if (digit < 0 || digit >= (1 << bits)) break;
     for (int b = bits - 1; b >= 0; --b) binary += ((digit >> b) & 1) ? '1' : '0';
   }

@@ -58,7 +58,8 @@ bool WritePng(const IndexedImage& image, const std::filesystem::path& path) {
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(&image.pixels[static_cast<std::size_t>(y) * image.width]));
+    png_write_row(png,
+                  const_cast<png_bytep>(&image.pixels[static_cast<std::size_t>(y) * image.width]));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

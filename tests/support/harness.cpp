@@ -50,7 +50,8 @@ std::string ScreenBuilder::Attributes() const {
     const std::string eLine = e < expected.size() ? expected.substr(e, eEnd - e) : "";
     const std::string aLine = a < actual.size() ? actual.substr(a, aEnd - a) : "";
     if (eLine != aLine) {
-      failure << "\nrow " << row << "\n  expected: [" << eLine << "]\n  actual:   [" << aLine << "]";
+      failure << "\nrow " << row << "\n  expected: [" << eLine << "]\n  actual:   [" << aLine
+              << "]";
     }
     e = eEnd == std::string::npos ? expected.size() : eEnd + 1;
     a = aEnd == std::string::npos ? actual.size() : aEnd + 1;

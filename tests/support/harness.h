@@ -58,7 +58,10 @@ struct Harness {
 class ScreenBuilder {
  public:
   explicit ScreenBuilder(int rows, char32_t fill = U' ', int foreground = 7, int background = 0)
-      : rows_(rows), text_(rows * 80, fill), fg_(rows * 80, foreground), bg_(rows * 80, background) {}
+      : rows_(rows),
+        text_(rows * 80, fill),
+        fg_(rows * 80, foreground),
+        bg_(rows * 80, background) {}
 
   // Colours of columns `first`..`last` of `row`.
   ScreenBuilder& Colours(int row, int first, int last, int foreground, int background) {

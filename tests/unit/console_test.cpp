@@ -137,17 +137,17 @@ TEST_P(ReadLineEditing, YieldsTheEditedLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReadLineEditing,
-    ::testing::Values(
-        EditCase{"abc\n", "abc"},
-        EditCase{"abc{Left}{Left}X\n", "aXc"},           // typing overwrites
-        EditCase{"abc{Left}{Left}{Ins}XY\n", "aXYbc"},   // Insert toggles inserting
-        EditCase{"abc{Home}{Del}\n", "bc"}, EditCase{"abc{BS}{BS}d\n", "ad"},
-        EditCase{"abc{Home}{Right}{BS}\n", "bc"}, EditCase{"abc{Home}{End}d\n", "abcd"},
-        EditCase{"abc{Esc}xy\n", "xy"}, EditCase{"{BS}{Del}{Left}a\n", "a"},
-        EditCase{"  \t 12  \n", "12"},            // leading blanks and tabs, trailing blanks
-        EditCase{"\"a,b\" \n", "a,b"},            // a quoted text keeps its comma
-        EditCase{"\"  open  \n", "  open  "},     // to the end when no quote closes it
-        EditCase{"  \"x\"\n", "x"}, EditCase{"\n", ""}, EditCase{"a b \n", "a b"}));
+    ::testing::Values(EditCase{"abc\n", "abc"},
+                      EditCase{"abc{Left}{Left}X\n", "aXc"},          // typing overwrites
+                      EditCase{"abc{Left}{Left}{Ins}XY\n", "aXYbc"},  // Insert toggles inserting
+                      EditCase{"abc{Home}{Del}\n", "bc"}, EditCase{"abc{BS}{BS}d\n", "ad"},
+                      EditCase{"abc{Home}{Right}{BS}\n", "bc"},
+                      EditCase{"abc{Home}{End}d\n", "abcd"}, EditCase{"abc{Esc}xy\n", "xy"},
+                      EditCase{"{BS}{Del}{Left}a\n", "a"},
+                      EditCase{"  \t 12  \n", "12"},  // leading blanks and tabs, trailing blanks
+                      EditCase{"\"a,b\" \n", "a,b"},  // a quoted text keeps its comma
+                      EditCase{"\"  open  \n", "  open  "},  // to the end when no quote closes it
+                      EditCase{"  \"x\"\n", "x"}, EditCase{"\n", ""}, EditCase{"a b \n", "a b"}));
 
 TEST(ReadLine, RedoFromStartStandsBelowTheLineAndReadsAgain) {
   Harness h("1,2\n\"ab\"c\n3\n");

@@ -11,10 +11,10 @@ namespace quillden {
 
 std::optional<std::vector<Key>> ParseKeyStream(std::string_view text, std::string& error) {
   static const std::map<std::string, Key::Kind, std::less<>> kNames = {
-      {"Left", Key::Kind::Left},   {"Right", Key::Kind::Right},   {"Home", Key::Kind::Home},
-      {"End", Key::Kind::End},     {"Ins", Key::Kind::Insert},    {"Del", Key::Kind::Delete},
-      {"BS", Key::Kind::Backspace}, {"Esc", Key::Kind::Escape},   {"CtrlC", Key::Kind::CtrlC},
-      {"Up", Key::Kind::Up},       {"Down", Key::Kind::Down},     {"Enter", Key::Kind::Enter},
+      {"Left", Key::Kind::Left},    {"Right", Key::Kind::Right}, {"Home", Key::Kind::Home},
+      {"End", Key::Kind::End},      {"Ins", Key::Kind::Insert},  {"Del", Key::Kind::Delete},
+      {"BS", Key::Kind::Backspace}, {"Esc", Key::Kind::Escape},  {"CtrlC", Key::Kind::CtrlC},
+      {"Up", Key::Kind::Up},        {"Down", Key::Kind::Down},   {"Enter", Key::Kind::Enter},
   };
   std::vector<Key> keys;
   std::size_t pos = 0;
@@ -26,8 +26,9 @@ std::optional<std::vector<Key>> ParseKeyStream(std::string_view text, std::strin
     }
     if (text[pos] == '{') {
       const std::size_t close = text.find('}', pos);
-      const std::string_view name =
-          close == std::string_view::npos ? text.substr(pos) : text.substr(pos + 1, close - pos - 1);
+      const std::string_view name = close == std::string_view::npos
+                                        ? text.substr(pos)
+                                        : text.substr(pos + 1, close - pos - 1);
       const auto it = kNames.find(name);
       if (close == std::string_view::npos || it == kNames.end()) {
         error = "unknown key name {" + std::string(name) + "}";
@@ -113,6 +114,8 @@ Key HeadlessDevice::ReadKey(const Console&) {
   return keys_[next_++];
 }
 
-void HeadlessDevice::Finish(const Console& console, int) { Dump(console, "end"); }
+void HeadlessDevice::Finish(const Console& console, int) {
+  Dump(console, "end");
+}
 
 }  // namespace quillden
