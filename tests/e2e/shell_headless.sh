@@ -2,7 +2,7 @@
 # The headless device end to end: title, menu and quit; dumps, exit statuses, usage errors.
 set -uo pipefail
 binary=$1
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/common.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,4 +1,4 @@
-# Helpers shared by the end-to-end scripts (sourced, not run).
+# Helpers shared by the end-to-end scripts: source "$(dirname "$0")/common.bash".
 fail() {
   echo "FAIL: $*" >&2
   exit 1
