@@ -1,0 +1,46 @@
+// A table file of standard values: fixed-length records numbered from 1, each starting with an
+// IEEE 754 double, least significant byte first; no header and no terminator.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace quillden {
+
+using RecordBuffer = std::array<std::uint8_t, 8>;
+
+// The double held in the first 8 bytes of a record.
+double RecordValue(const RecordBuffer& buffer);
+
+class StandardValueTable {
+ public:
+  StandardValueTable() = default;
+  StandardValueTable(const StandardValueTable&) = delete;
+  StandardValueTable& operator=(const StandardValueTable&) = delete;
+  ~StandardValueTable() { Close(); }
+
+  // Opens `path` for reading by record (closing any file this table had open) and checks that it
+  // can serve as a table: a whole number of records, at least two, every value finite and above
+  // the one before it. Gives the reason it can not, or an empty text when the table is open.
+  std::string Open(const std::filesystem::path& path, int recordLength);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Record `n` (from 1) into an 8-byte buffer; what lies past the end of the file reads as zero
+  // bytes, and so does a record number below 1.
+  RecordBuffer ReadRecord(long n) const;
+  double Value(long n) const { return RecordValue(ReadRecord(n)); }
+  long RecordCount() const { return recordCount_; }
+
+ private:
+  std::string Check();
+
+  std::FILE* file_ = nullptr;
+  int recordLength_ = 8;
+  long recordCount_ = 0;
+};
+
+}  // namespace quillden
