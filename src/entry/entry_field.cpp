@@ -1,0 +1,70 @@
+#include "entry/entry_field.h"
+
+#include "console/numeric_value.h"
+
+namespace quillden {
+
+void PrintAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  console.PrintText(text, true);
+}
+
+void PrintAt(Console& console, int row, int column, FormText text) {
+  PrintAt(console, row, column, Padded(text.text, text.width));
+}
+
+void PrintLineWithNumber(Console& console, int row, std::string_view before, float number,
+                         std::string_view after) {
+  console.MoveCursor(row, kFormColumn);
+  console.PrintText(before, false);
+  console.PrintNumber(number, false);
+  console.PrintText(after, true);
+}
+
+void Reject(Console& console, const std::function<void()>& writeMessage, int promptRow,
+            FormText prompt) {
+  console.Beep();
+  writeMessage();
+  console.MoveCursor(promptRow, kFormColumn);
+  const std::string ignored = console.ReadLine(Padded(prompt.text, prompt.width));
+}
+
+void Reject(Console& console, int messageRow, FormText message, int promptRow, FormText prompt) {
+  Reject(
+      console, [&] { PrintAt(console, messageRow, kFormColumn, message); }, promptRow, prompt);
+}
+
+std::string ReadEntry(Console& console, const NumericField& field) {
+  console.SetColours(15, 1);
+  PrintAt(console, field.row, field.blankColumn, std::string(field.blanks, ' '));
+  console.MoveCursor(field.row, field.blankColumn + 1);
+  return console.ReadLine("");
+}
+
+bool AsksForMenu(const std::string& entry) {
+  return !entry.empty() && (entry[0] == 'M' || entry[0] == 'm');
+}
+
+bool AskNumericField(Session& session, const NumericField& field, const std::function<void()>& draw,
+                     float& value, const std::function<bool()>& accepts) {
+  Console& console = session.console;
+  for (;;) {
+    draw();
+    const std::string entry = ReadEntry(console, field);
+    console.SetColours(0, 7);
+    if (AsksForMenu(entry)) {
+      session.state.SetReturnToMenu();
+      return false;
+    }
+    const NumericResult number = NumericValue(entry);
+    if (!FitsSingle(number)) {
+      Reject(console, field.messageRow, {kTooLarge, field.messageWidth}, field.promptRow,
+             field.prompt);
+      continue;
+    }
+    value = static_cast<float>(number.value);
+    if (accepts()) return true;
+  }
+}
+
+}  // namespace quillden
