@@ -13,25 +13,26 @@ StandardValue NearestStandardValue(const StandardValueTable& table, float target
   }
   if (!std::isfinite(target) || target == 0) return {static_cast<float>(table.Value(1)), true};
 
-  long n = 1;
-  long lastRead = 0;
+  // The first record whose value, rounded to single precision, lies above the target.
+  long upperRecord = 1;
   float upper = 0;
-  while (upper <= target) {
-    if (n > lastRecord) {
+  for (;; ++upperRecord) {
+    if (upperRecord > lastRecord) {
       // No value lies above the target: the last one is the answer, exact or nearest.
       const float lastValue = static_cast<float>(table.Value(lastRecord));
       return {lastValue, target != lastValue};
     }
-    const double v = table.Value(n);
-    if (v > static_cast<double>(target)) upper = static_cast<float>(v);
-    lastRead = n;
-    ++n;
+    const double v = table.Value(upperRecord);
+    if (v > static_cast<double>(target)) {
+      upper = static_cast<float>(v);
+      if (upper > target) break;
+    }
   }
   // Even the first value lies above the target.
-  if (lastRead == 1) return {upper, true};
+  if (upperRecord == 1) return {upper, true};
 
   const float distanceUp = static_cast<float>(static_cast<double>(upper) - target);
-  const float lower = static_cast<float>(table.Value(lastRead - 1));
+  const float lower = static_cast<float>(table.Value(upperRecord - 1));
   const float distanceDown = static_cast<float>(static_cast<double>(target) - lower);
   return {distanceUp < distanceDown ? upper : lower, false};
 }

@@ -1,0 +1,408 @@
+// The search for the nearest standard value, the snap steps, and what a pass does with a table
+// it can not read. The tables are small files each test writes for itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/steps.h"
+#include "design/nearest_standard_value.h"
+#include "design/snap.h"
+#include "design/standard_value_table.h"
+#include "support/harness.h"
+#include "unit/table_fixtures.h"
+
+namespace quillden {
+namespace {
+
+using testing::Harness;
+using testing::SameScreen;
+using testing::ScratchDirectory;
+using testing::ScreenBuilder;
+using testing::WriteBytes;
+using testing::WriteTable;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// ---- NearestStandardValue --------------------------------------------------------------------
+
+struct LookupCase {
+  const char* name;
+  float target;
+  float expected;
+  bool outside;
+};
+
+class NearestValue : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(NearestValue, IsTheNearerNeighbour) {
+  const LookupCase& c = GetParam();
+  ScratchDirectory dir;
+  WriteTable(dir.Path() / "T.DAT", {100, 470, 560, 1000});
+  StandardValueTable table;
+  ASSERT_EQ(table.Open(dir.Path() / "T.DAT", 8), "");
+  const StandardValue found = NearestStandardValue(table, c.target);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(found.value), std::bit_cast<std::uint32_t>(c.expected))
+      << found.value;
+  EXPECT_EQ(found.outsideTable, c.outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NearestValue,
+                         ::testing::Values(
+                             // Between 470 and 560: 514 is nearer 470, 515 is 45 from both (a tie
+                             // goes down), 516 is nearer 560.
+                             LookupCase{"Below_the_middle", 514, 470, false},
+                             LookupCase{"The_middle_goes_down", 515, 470, false},
+                             LookupCase{"Above_the_middle", 516, 560, false},
+                             LookupCase{"Equal_to_a_value", 470, 470, false},
+                             LookupCase{"Equal_to_the_next_value", 560, 560, false},
+                             LookupCase{"Equal_to_the_first_value", 100, 100, false},
+                             LookupCase{"Equal_to_the_last_value", 1000, 1000, false},
+                             LookupCase{"Just_inside_the_last_gap", 999.99994f, 1000, false},
+                             // Outside the table: the nearer end, marked.
+                             LookupCase{"Below_the_first", 99.99999f, 100, true},
+                             LookupCase{"Far_below_the_first", 1e-30f, 100, true},
+                             LookupCase{"Negative", -470, 100, true},
+                             LookupCase{"Zero", 0, 100, true},
+                             LookupCase{"Above_the_last", 1000.0001f, 1000, true},
+                             LookupCase{"Far_above_the_last", 3e38f, 1000, true},
+                             LookupCase{"Infinite", kInf, 1000, true},
+                             LookupCase{"Negative_infinite", -kInf, 100, true},
+                             LookupCase{"Not_a_number", kNaN, 100, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Table values that single precision does not hold exactly: 1e-12, 2.2e-12 and 1e-11 all round
+// down, so the double of the first lies above the target float(1e-12) while its float does not.
+TEST(NearestValueRounding, ATargetEqualToARoundedValueYieldsThatValue) {
+  ScratchDirectory dir;
+  WriteTable(dir.Path() / "C.DAT", {1e-12, 2.2e-12, 4.7e-12, 1e-11}, 12);
+  StandardValueTable table;
+  ASSERT_EQ(table.Open(dir.Path() / "C.DAT", 12), "");
+  for (double value : {1e-12, 2.2e-12, 4.7e-12, 1e-11}) {
+    const float target = static_cast<float>(value);
+    ASSERT_LT(static_cast<double>(target), value);
+    const StandardValue found = NearestStandardValue(table, target);
+    EXPECT_EQ(found.value, target) << value;
+    EXPECT_FALSE(found.outsideTable) << value;
+  }
+}
+
+// Neighbours 7 * 2^-26 and 2 - 2^-23 around the target 1: upward 1 - 2^-23, downward
+// 1 - 2^-23 + 2^-26. In double precision the upper one is nearer; rounded to single precision
+// both distances are 1 - 2^-23, a tie, which goes to the lower value.
+TEST(NearestValueRounding, DistancesAreComparedInSinglePrecision) {
+  const double lower = std::ldexp(7.0, -26);
+  const double upper = 2.0 - std::ldexp(1.0, -23);
+  ASSERT_LT(upper - 1.0, 1.0 - lower);
+  ScratchDirectory dir;
+  WriteTable(dir.Path() / "T.DAT", {lower, upper, 4.0});
+  StandardValueTable table;
+  ASSERT_EQ(table.Open(dir.Path() / "T.DAT", 8), "");
+  EXPECT_EQ(NearestStandardValue(table, 1.0f).value, static_cast<float>(lower));
+}
+
+// Bytes 8 to 11 of a capacitor record are never read.
+TEST(NearestValueRecords, CapacitorRecordTailsDoNotMatter) {
+  const std::vector<double> values{1e-9, 1.5e-9, 2.2e-9, 3.3e-9, 4.7e-9};
+  const std::vector<float> targets{1e-9f, 1.2e-9f, 1.26e-9f, 2e-9f, 4e-9f, 4.7e-9f, 5e-9f, 0};
+  std::vector<std::vector<float>> results;
+  for (char filler : {'\0', '\xFF', '\x7F', '\xA5'}) {
+    ScratchDirectory dir;
+    WriteTable(dir.Path() / "CAPTRARY.DAT", values, 12, filler);
+    StandardValueTable table;
+    ASSERT_EQ(table.Open(dir.Path() / "CAPTRARY.DAT", 12), "") << int(filler);
+    std::vector<float> found;
+    for (float target : targets) found.push_back(NearestStandardValue(table, target).value);
+    results.push_back(found);
+  }
+  for (const auto& found : results) EXPECT_EQ(found, results.front());
+  EXPECT_EQ(results.front()[1], 1e-9f);
+  EXPECT_EQ(results.front()[2], 1.5e-9f);
+}
+
+// ---- The file service --------------------------------------------------------------------------
+
+TEST(StandardValueTableFile, RecordsAreLittleEndianDoublesNumberedFromOne) {
+  ScratchDirectory dir;
+  // 1.0 is 0x3FF0000000000000 and 2.5 is 0x4004000000000000; the record length is 12.
+  std::string bytes(
+      "\0\0\0\0\0\0\xF0\x3F"
+      "abcd"
+      "\0\0\0\0\0\0\x04\x40"
+      "efgh",
+      24);
+  WriteBytes(dir.Path() / "T.DAT", bytes);
+  StandardValueTable table;
+  ASSERT_EQ(table.Open(dir.Path() / "T.DAT", 12), "");
+  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(table.Value(1), 1.0);
+  EXPECT_EQ(table.Value(2), 2.5);
+  // Past the end of the file a record reads as zero bytes; there is no record 0.
+  EXPECT_EQ(table.ReadRecord(3), RecordBuffer{});
+  EXPECT_EQ(table.ReadRecord(0), RecordBuffer{});
+  table.Close();
+  EXPECT_FALSE(table.IsOpen());
+}
+
+// ---- The snap steps ----------------------------------------------------------------------------
+
+struct SnapFixture {
+  SnapFixture() {
+    WriteTable(dir.Path() / "1RESARY.DAT", {100, 470, 560, 1000});
+    WriteTable(dir.Path() / "CAPTRARY.DAT", {1e-9, 2.2e-9, 4.7e-9}, 12, '\x5A');
+    h.session.dataDirectory = dir.Path();
+    h.session.openedTables = &opened;
+  }
+  ScratchDirectory dir;
+  Harness h;
+  std::vector<std::string> opened;
+};
+
+TEST(SnapSteps, DualSetsR1R2R3AndC1C2AndMarksWhatLiesOutside) {
+  SnapFixture f;
+  DesignState& s = f.h.session.state;
+  s.r1Ideal = 50, s.r2Ideal = 515, s.r3Ideal = 2000;
+  s.c1Ideal = 3e-9f, s.c2Ideal = 4.7e-9f;
+  SnapResistorValues(f.h.session, kOnePercentResistors, SupplyMode::Dual);
+  SnapCapacitorValues(f.h.session, SupplyMode::Dual);
+  EXPECT_EQ(s.r1Std, 100);
+  EXPECT_EQ(s.r2Std, 470);
+  EXPECT_EQ(s.r3Std, 1000);
+  EXPECT_EQ(s.c1Std, 2.2e-9f);
+  EXPECT_EQ(s.c2Std, 4.7e-9f);
+  const OutsideTableMarks& m = f.h.session.outsideTable;
+  EXPECT_TRUE(m.r1);
+  EXPECT_FALSE(m.r2);
+  EXPECT_TRUE(m.r3);
+  EXPECT_FALSE(m.c1);
+  EXPECT_FALSE(m.c2);  // equal to the last value
+  EXPECT_EQ(f.opened, (std::vector<std::string>{"1RESARY.DAT", "CAPTRARY.DAT"}));
+}
+
+TEST(SnapSteps, SingleSetsR1R3R4AndC1C2C3AndLeavesR2Alone) {
+  SnapFixture f;
+  DesignState& s = f.h.session.state;
+  s.r1Ideal = 600, s.r2Ideal = 600, s.r3Ideal = 0, s.r4Ideal = 516;
+  s.c1Ideal = 1e-12f, s.c2Ideal = 2.2e-9f, s.c3Ideal = 5e-9f;
+  s.r2Std = 123;
+  SnapResistorValues(f.h.session, kOnePercentResistors, SupplyMode::Single);
+  SnapCapacitorValues(f.h.session, SupplyMode::Single);
+  EXPECT_EQ(s.r1Std, 560);
+  EXPECT_EQ(s.r2Std, 123);
+  EXPECT_EQ(s.r3Std, 100);
+  EXPECT_EQ(s.r4Std, 560);
+  EXPECT_EQ(s.c1Std, 1e-9f);
+  EXPECT_EQ(s.c2Std, 2.2e-9f);
+  EXPECT_EQ(s.c3Std, 4.7e-9f);
+  const OutsideTableMarks& m = f.h.session.outsideTable;
+  EXPECT_FALSE(m.r1);
+  EXPECT_FALSE(m.r2);
+  EXPECT_TRUE(m.r3);
+  EXPECT_FALSE(m.r4);
+  EXPECT_TRUE(m.c1);
+  EXPECT_FALSE(m.c2);
+  EXPECT_TRUE(m.c3);
+}
+
+TEST(SnapSteps, ReturningToTheMenuOpensNothing) {
+  SnapFixture f;
+  DesignState& s = f.h.session.state;
+  s.SetReturnToMenu();
+  s.r1Ideal = s.r2Ideal = s.r3Ideal = 515;
+  s.c1Ideal = s.c2Ideal = 2.2e-9f;
+  SnapResistorValues(f.h.session, kOnePercentResistors, SupplyMode::Dual);
+  SnapCapacitorValues(f.h.session, SupplyMode::Dual);
+  EXPECT_TRUE(f.opened.empty());
+  EXPECT_EQ(s.r1Std + s.r2Std + s.r3Std + s.c1Std + s.c2Std, 0);
+}
+
+// ---- A table that can not be read ----------------------------------------------------------
+
+const char* const kPrompt = "Press <ENTER> to return to the MAIN MENU.";
+
+// The worked dual-supply example, on white on blue as the entry form leaves the screen.
+void PrepareDualPass(Harness& h) {
+  h.console.SetColours(15, 1);
+  DesignState& s = h.session.state;
+  s.vinPkPk = 1, s.voutPkPk = 10, s.fLow = 60, s.loadOhms = 10000, s.vcc = 12;
+}
+
+// The screen the pass ends on, for a message that fits row 12 and the prompt on row 14.
+ScreenBuilder UnreadableTableScreen(const std::string& message) {
+  ScreenBuilder s(25);
+  s.Fill(1, 24, 15, 1);
+  s.Put(12, 4, message, 15, 1);
+  s.Put(14, 4, kPrompt, 15, 1);
+  return s;
+}
+
+TEST(UnreadableTable, MissingDirectoryScreen) {
+  Harness h("\n");
+  PrepareDualPass(h);
+  h.session.dataDirectory = "absent";
+  std::vector<std::string> opened;
+  h.session.openedTables = &opened;
+  EXPECT_EQ(h.Run(ComputeDualValues), -1);
+  const ScreenBuilder expected = UnreadableTableScreen(
+      "Can not read the standard-value table absent/1RESARY.DAT (no such directory)");
+  EXPECT_TRUE(SameScreen(expected.Text(), h.Text()));
+  EXPECT_TRUE(SameScreen(expected.Attributes(), h.Attributes()));
+  EXPECT_EQ(h.device.KeysLeft(), 0u);
+  EXPECT_TRUE(h.session.state.ReturningToMenu());
+  // The capacitor step finds the pass ended and opens nothing.
+  EXPECT_EQ(opened, std::vector<std::string>{"1RESARY.DAT"});
+  EXPECT_EQ(h.session.state.r1Std, 0);
+}
+
+// A path too long for row 12 starts on row 13 and wraps; the prompt moves below the message.
+TEST(UnreadableTable, LongPathWrapsAndThePromptFollows) {
+  Harness h("\n");
+  PrepareDualPass(h);
+  const std::string directory(70, 'd');
+  h.session.dataDirectory = directory;
+  EXPECT_EQ(h.Run(ComputeDualValues), -1);
+  const std::string path = directory + "/1RESARY.DAT";  // 82 characters
+  ScreenBuilder expected(25);
+  expected.Fill(1, 24, 15, 1);
+  expected.Put(12, 4, "Can not read the standard-value table ", 15, 1);
+  expected.Put(13, 1, path.substr(0, 80), 15, 1);
+  expected.Put(14, 1, path.substr(80) + " (no such directory)", 15, 1);
+  expected.Put(15, 4, kPrompt, 15, 1);
+  EXPECT_TRUE(SameScreen(expected.Text(), h.Text()));
+  EXPECT_TRUE(SameScreen(expected.Attributes(), h.Attributes()));
+  EXPECT_TRUE(h.session.state.ReturningToMenu());
+}
+
+// Rows 12 and 13 as one text with every run of blanks made one blank: how the message reads,
+// wherever the console had to wrap it.
+std::string MessageText(const Harness& h) {
+  std::string out;
+  for (char c : h.TextRow(12) + " " + h.TextRow(13)) {
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+struct UnreadableCase {
+  const char* name;
+  // Makes the data directory in `scratch` and gives its path.
+  std::function<std::filesystem::path(const std::filesystem::path& scratch)> make;
+  const char* reason;
+};
+
+std::filesystem::path WithCapacitors(const std::filesystem::path& dir) {
+  WriteTable(dir / "CAPTRARY.DAT", {1e-9, 2.2e-9, 4.7e-9}, 12);
+  return dir;
+}
+
+class UnreadableResistorTable : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableResistorTable, EndsThePassOnItsScreen) {
+  const UnreadableCase& c = GetParam();
+  ScratchDirectory scratch;
+  Harness h("\n");
+  PrepareDualPass(h);
+  h.session.dataDirectory = c.make(scratch.Path());
+  std::vector<std::string> opened;
+  h.session.openedTables = &opened;
+  EXPECT_EQ(h.Run(ComputeDualValues), -1);
+  const std::string path = (h.session.dataDirectory / "1RESARY.DAT").string();
+  EXPECT_EQ(MessageText(h),
+            "Can not read the standard-value table " + path + " (" + c.reason + ")");
+  EXPECT_EQ(h.TextRow(14), "   " + std::string(kPrompt) + std::string(80 - 3 - 41, ' '));
+  EXPECT_EQ(h.device.KeysLeft(), 0u);
+  EXPECT_TRUE(h.session.state.ReturningToMenu());
+  EXPECT_EQ(opened, std::vector<std::string>{"1RESARY.DAT"});
+  const DesignState& s = h.session.state;
+  EXPECT_EQ(s.r1Std + s.r2Std + s.r3Std + s.c1Std + s.c2Std, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableResistorTable,
+    ::testing::Values(
+        UnreadableCase{"Missing_directory", [](const auto& d) { return d / "absent"; },
+                       "no such directory"},
+        UnreadableCase{"Missing_file", [](const auto& d) { return WithCapacitors(d); },
+                       "no such file"},
+        UnreadableCase{"A_directory",
+                       [](const auto& d) {
+                         std::filesystem::create_directory(d / "1RESARY.DAT");
+                         return WithCapacitors(d);
+                       },
+                       "not a file"},
+        UnreadableCase{"Empty",
+                       [](const auto& d) {
+                         WriteBytes(d / "1RESARY.DAT", "");
+                         return WithCapacitors(d);
+                       },
+                       "fewer than two records"},
+        UnreadableCase{"Not_whole_records",
+                       [](const auto& d) {
+                         WriteBytes(d / "1RESARY.DAT", testing::TableBytes({100, 470}) + "abcd");
+                         return WithCapacitors(d);
+                       },
+                       "size 20 is not a whole number of 8-byte records"},
+        UnreadableCase{"One_record",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {100});
+                         return WithCapacitors(d);
+                       },
+                       "fewer than two records"},
+        UnreadableCase{"Not_ascending",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {100, 560, 470, 1000});
+                         return WithCapacitors(d);
+                       },
+                       "record 3 is not above record 2"},
+        UnreadableCase{"A_repeated_value",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {100, 470, 470, 1000});
+                         return WithCapacitors(d);
+                       },
+                       "record 3 is not above record 2"},
+        UnreadableCase{
+            "Not_a_number",
+            [](const auto& d) {
+              WriteTable(d / "1RESARY.DAT", {100, std::numeric_limits<double>::quiet_NaN(), 1000});
+              return WithCapacitors(d);
+            },
+            "record 2 is not a finite number"},
+        UnreadableCase{
+            "Infinite",
+            [](const auto& d) {
+              WriteTable(d / "1RESARY.DAT", {100, 470, std::numeric_limits<double>::infinity()});
+              return WithCapacitors(d);
+            },
+            "record 3 is not a finite number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The resistor table is fine and the capacitor table is not: the resistors are snapped, then
+// the capacitor step ends the pass.
+TEST(UnreadableTable, CapacitorTableAfterTheResistors) {
+  ScratchDirectory scratch;
+  WriteTable(scratch.Path() / "1RESARY.DAT", {1000, 22100, 22600, 24900, 25500, 1e6});
+  WriteTable(scratch.Path() / "CAPTRARY.DAT", {1e-9}, 12);
+  Harness h("\n");
+  PrepareDualPass(h);
+  h.session.dataDirectory = scratch.Path();
+  std::vector<std::string> opened;
+  h.session.openedTables = &opened;
+  EXPECT_EQ(h.Run(ComputeDualValues), -1);
+  const std::string path = (scratch.Path() / "CAPTRARY.DAT").string();
+  EXPECT_EQ(MessageText(h),
+            "Can not read the standard-value table " + path + " (fewer than two records)");
+  EXPECT_EQ(opened, (std::vector<std::string>{"1RESARY.DAT", "CAPTRARY.DAT"}));
+  const DesignState& s = h.session.state;
+  EXPECT_EQ(s.r1Std, 22600);
+  EXPECT_EQ(s.r3Std, 24900);
+  EXPECT_EQ(s.c1Std, 0);
+  EXPECT_TRUE(s.ReturningToMenu());
+}
+
+}  // namespace
+}  // namespace quillden
