@@ -1,0 +1,19 @@
+// The unit rules of the value panels: each standard value is shown as a number in a convenient
+// unit, and that number is what the panel stores back into the field.
+#pragma once
+
+#include <string_view>
+
+namespace quillden {
+
+struct ShownValue {
+  float number;           // the value in the shown unit, rounded once to single precision
+  std::string_view unit;  // "K", "M" or empty for resistors; "pf", "uf" or "farads"
+};
+
+// Ohms: below 999 as they are; up to 999999 in K; below 22100000 in M; above that as they are.
+ShownValue ShownResistance(float ohms);
+// Farads: up to 9e-9 in pf; up to 0.01 in uf; above that in farads.
+ShownValue ShownCapacitance(float farads);
+
+}  // namespace quillden
