@@ -89,7 +89,10 @@ void ShowUnreadableTable(Session& session, const std::filesystem::path& path,
   console.MoveCursor(12, 4);
   console.PrintText("Can not read the standard-value table ", false);
   console.PrintText(path.string(), false);
-  console.PrintText(" (" + reason + ")", true);
+  // The reason follows on the same row when it fits, else it starts the next one.
+  const std::string because = "(" + reason + ")";
+  const bool fits = console.CursorColumn() + 1 + static_cast<int>(because.size()) <= kColumns + 1;
+  console.PrintText(fits ? " " + because : because, true);
   console.MoveCursor(std::max(14, console.CursorRow()), 4);
   const std::string ignored = console.ReadLine("Press <ENTER> to return to the MAIN MENU.");
 }

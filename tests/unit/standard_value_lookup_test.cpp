@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "app/steps.h"
 #include "design/nearest_standard_value.h"
 #include "design/snap.h"
@@ -258,6 +261,19 @@ TEST(UnreadableTable, MissingDirectoryScreen) {
   EXPECT_EQ(h.session.state.r1Std, 0);
 }
 
+// A reason that does not fit after the path starts row 13.
+TEST(UnreadableTable, ReasonOnTheNextRow) {
+  Harness h("\n");
+  PrepareDualPass(h);
+  h.session.dataDirectory = "absent-tables";
+  EXPECT_EQ(h.Run(ComputeDualValues), -1);
+  ScreenBuilder expected =
+      UnreadableTableScreen("Can not read the standard-value table absent-tables/1RESARY.DAT");
+  expected.Put(13, 1, "(no such directory)", 15, 1);
+  EXPECT_TRUE(SameScreen(expected.Text(), h.Text()));
+  EXPECT_TRUE(SameScreen(expected.Attributes(), h.Attributes()));
+}
+
 // A path too long for row 12 starts on row 13 and wraps; the prompt moves below the message.
 TEST(UnreadableTable, LongPathWrapsAndThePromptFollows) {
   Harness h("\n");
@@ -402,6 +418,39 @@ TEST(UnreadableTable, CapacitorTableAfterTheResistors) {
   EXPECT_EQ(s.r3Std, 24900);
   EXPECT_EQ(s.c1Std, 0);
   EXPECT_TRUE(s.ReturningToMenu());
+}
+
+// A whole program run: the unreadable-table screen waits for ENTER, then the main menu comes, from
+// which 3 ends the program.
+TEST(UnreadableTable, ThenTheMainMenu) {
+  ScratchDirectory scratch;
+  const std::filesystem::path dumps = scratch.Path() / "dumps";
+  std::filesystem::create_directory(dumps);
+  HeadlessDevice device(testing::Keys("\n1\n60\n20000\n1\n10\n12\n10000\n\n\n3\n"), dumps);
+  Console console(device);
+  Session session(console);
+  session.dataDirectory = scratch.Path() / "tables";
+  int status = -1;
+  try {
+    status = RunProgram(session);
+  } catch (const ProgramExit& exit) {
+    status = 100 + exit.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(device.KeysLeft(), 0u);
+  // The waits: title, menu, the form's seven lines, the table screen, the menu.
+  ASSERT_EQ(device.Waits(), 11);
+  auto dump = [&](const char* name) {
+    std::ifstream in(dumps / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string tableScreen = dump("010.txt");
+  EXPECT_EQ(Harness::Line(tableScreen, 12).substr(3, 38), "Can not read the standard-value table ");
+  EXPECT_NE(tableScreen.find("(no such directory)"), std::string::npos) << tableScreen;
+  EXPECT_EQ(Harness::Line(tableScreen, 14).substr(3, 41), kPrompt);
+  EXPECT_NE(dump("011.txt").find("MAIN MENU"), std::string::npos) << dump("011.txt");
 }
 
 }  // namespace
