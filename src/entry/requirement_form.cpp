@@ -43,9 +43,28 @@ constexpr float kLowestDefault = 60.0f;
 constexpr float kLowestMaximum = 64000000.0f;
 constexpr float kHighestMaximum = 112000000.0f;
 
-constexpr NumericField kLowestField{5, 63, 9, 6, 65, 7, kFrequencyNegativePrompt};
-constexpr NumericField kHighestField{8, 62, 10, 8, 65, 9, kFrequencyNegativePrompt};
-constexpr NumericField kLoadField{19, 29, 12, 19, kLoadNegative.width, 20, kLoadNegativePrompt};
+// A number too large to store is answered like each field's first message.
+constexpr NumericField kLowestField{.row = 5,
+                                    .blankColumn = 63,
+                                    .blanks = 9,
+                                    .messageRow = 6,
+                                    .messageWidth = kFrequencyNegative.width,
+                                    .promptRow = 7,
+                                    .prompt = kFrequencyNegativePrompt};
+constexpr NumericField kHighestField{.row = 8,
+                                     .blankColumn = 62,
+                                     .blanks = 10,
+                                     .messageRow = 8,
+                                     .messageWidth = kFrequencyNegative.width,
+                                     .promptRow = 9,
+                                     .prompt = kFrequencyNegativePrompt};
+constexpr NumericField kLoadField{.row = 19,
+                                  .blankColumn = 29,
+                                  .blanks = 12,
+                                  .messageRow = 19,
+                                  .messageWidth = kLoadNegative.width,
+                                  .promptRow = 20,
+                                  .prompt = kLoadNegativePrompt};
 
 void DrawFrame(Session& session) {
   Console& console = session.console;
@@ -55,10 +74,9 @@ void DrawFrame(Session& session) {
   PrintAt(console, 2, 1, FormText{kHeader, 80});
   // Ending this line scrolls rows 1 to 24: the header stands on row 1 from here on.
   PrintAt(console, 25, 1, FormText{kBottomLine, 80});
-  if (session.state.menuChoice == 1) PrintAt(console, 3, kFormColumn, {kDualHeading, kFormWidth});
-  if (session.state.menuChoice == 2) {
-    PrintAt(console, 3, kFormColumn, {kSingleHeading, kFormWidth});
-  }
+  const double choice = session.state.menuChoice;
+  if (choice == 1) PrintAt(console, 3, kFormColumn, {kDualHeading, kFormWidth});
+  if (choice == 2) PrintAt(console, 3, kFormColumn, {kSingleHeading, kFormWidth});
 }
 
 bool AskLowestFrequency(Session& session) {

@@ -108,7 +108,13 @@ const std::string kBlankRow(kFormWidth, ' ');
 bool AskInputSignal(Session& session, const SupplyForm& form) {
   Console& console = session.console;
   DesignState& state = session.state;
-  const NumericField field{10, 59, 9, 10, kInputMessageWidth, 11, {kTryAgian}};
+  const NumericField field{.row = 10,
+                           .blankColumn = 59,
+                           .blanks = 9,
+                           .messageRow = 10,
+                           .messageWidth = kInputMessageWidth,
+                           .promptRow = 11,
+                           .prompt = {kTryAgian}};
   const auto draw = [&] {
     PrintAt(console, 10, kFormColumn, {kInputLabel, kFormWidth});
     PrintAt(console, 11, kFormColumn, kBlankRow);
@@ -132,8 +138,13 @@ bool AskOutputSignal(Session& session, const SupplyForm& form) {
   Console& console = session.console;
   DesignState& state = session.state;
   const int messageRow = form.outputMessageRow, promptRow = form.outputPromptRow;
-  const NumericField field{
-      12, 59, 9, messageRow, kOutputMessageWidth, promptRow, form.outputNegativePrompt};
+  const NumericField field{.row = 12,
+                           .blankColumn = 59,
+                           .blanks = 9,
+                           .messageRow = messageRow,
+                           .messageWidth = kOutputMessageWidth,
+                           .promptRow = promptRow,
+                           .prompt = form.outputNegativePrompt};
   const auto draw = [&] {
     if (form.outputLabelWidth == 0) PrintAt(console, 12, kFormColumn, kBlankRow);
     PrintAt(console, 12, kFormColumn, {kOutputLabel, form.outputLabelWidth});
@@ -171,7 +182,13 @@ bool AskOutputSignal(Session& session, const SupplyForm& form) {
 bool AskSupply(Session& session, const SupplyForm& form, float vccMin) {
   Console& console = session.console;
   DesignState& state = session.state;
-  const NumericField field{15, 46, 5, 15, kSupplyNegativeWidth, 16, {kTryAgain}};
+  const NumericField field{.row = 15,
+                           .blankColumn = 46,
+                           .blanks = 5,
+                           .messageRow = 15,
+                           .messageWidth = kSupplyNegativeWidth,
+                           .promptRow = 16,
+                           .prompt = {kTryAgain}};
   const auto draw = [&] {
     PrintAt(console, 15, kFormColumn, {kSupplyLabel, kFormWidth});
     PrintAt(console, 16, kFormColumn, kBlankRow);
