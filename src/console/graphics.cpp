@@ -89,35 +89,44 @@ void GraphicsCanvas::DrawCircle(int x, int y, float radius, std::uint8_t colour)
   current_ = {x, y};
 }
 
-// Scanline flood fill with an explicit stack and a visited map, so a region that already
-// holds the paint colour (or any size of region) ends.
+// Scanline flood fill with an explicit stack. A pixel is closed once it is painted or when it
+// has the border colour, so a region that already holds the paint colour (or any size of region)
+// ends. Each span painted seeds one point per run of open pixels in the rows above and below
+// it: neighbours share a side, never only a corner.
 void GraphicsCanvas::FillRegion(int x, int y, std::uint8_t paint, std::uint8_t border) {
   current_ = {x, y};
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
-  std::vector<bool> seen(pixels_.size(), false);
-  const auto open = [&](int px, int py) {
-    return px >= 0 && py >= 0 && px < kWidth && py < kHeight && !seen[py * kWidth + px] &&
-           pixels_[py * kWidth + px] != border;
-  };
-  std::vector<Point> stack;
-  if (open(x, y)) stack.push_back({x, y});
+  std::uint8_t* const pixels = pixels_.data();
+  std::vector<std::uint8_t> closedMap(pixels_.size());
+  std::uint8_t* const closed = closedMap.data();
+  for (std::size_t i = 0; i < closedMap.size(); ++i) closed[i] = pixels[i] == border;
+  std::vector<Point> stack{{x, y}};
   while (!stack.empty()) {
     const Point p = stack.back();
     stack.pop_back();
-    if (!open(p.x, p.y)) continue;
-    int left = p.x, right = p.x;
-    while (open(left - 1, p.y)) --left;
-    while (open(right + 1, p.y)) ++right;
-    for (int px = left; px <= right; ++px) {
-      seen[p.y * kWidth + px] = true;
-      pixels_[p.y * kWidth + px] = paint;
-    }
+    const int row = p.y * kWidth;
+    if (closed[row + p.x]) continue;
+    const std::uint8_t* const line = closed + row;
+    int left = p.x;
+    while (left > 0 && !line[left - 1]) --left;
+    const void* end = std::memchr(line + p.x, 1, static_cast<std::size_t>(kWidth - p.x));
+    const int right =
+        end ? static_cast<int>(static_cast<const std::uint8_t*>(end) - line) - 1 : kWidth - 1;
+    std::memset(closed + row + left, 1, static_cast<std::size_t>(right - left + 1));
+    std::memset(pixels + row + left, paint, static_cast<std::size_t>(right - left + 1));
     for (int ny : {p.y - 1, p.y + 1}) {
-      for (int px = left; px <= right; ++px) {
-        if (open(px, ny) && !open(px - 1, ny))
-          stack.push_back({px, ny});
-        else if (open(px, ny) && px == left)
-          stack.push_back({px, ny});
+      if (ny < 0 || ny >= kHeight) continue;
+      // The first pixel of each run of open pixels within left..right.
+      const std::uint8_t* const next = closed + ny * kWidth;
+      for (int px = left; px <= right;) {
+        const std::size_t rest = static_cast<std::size_t>(right - px + 1);
+        const void* open = std::memchr(next + px, 0, rest);
+        if (!open) break;
+        px = static_cast<int>(static_cast<const std::uint8_t*>(open) - next);
+        stack.push_back({px, ny});
+        const void* shut = std::memchr(next + px, 1, static_cast<std::size_t>(right - px + 1));
+        if (!shut) break;
+        px = static_cast<int>(static_cast<const std::uint8_t*>(shut) - next);
       }
     }
   }

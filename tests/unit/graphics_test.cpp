@@ -148,6 +148,19 @@ TEST(FillRegion, PaintsThroughOtherColoursAndStopsAtTheScreenEdge) {
   EXPECT_EQ(canvas.Pixel(10, 5), 1);
 }
 
+// Pixels already in the paint colour do not stop the fill; only the border colour does.
+TEST(FillRegion, PassesThroughPixelsOfThePaintColour) {
+  GraphicsCanvas canvas;
+  canvas.DrawBox(0, 0, 20, 10, 15);
+  canvas.DrawLine(10, 1, 10, 9, 1);
+  canvas.DrawLine(11, 1, 19, 9, 15);  // a diagonal border on the far side
+  canvas.FillRegion(1, 1, 1, 15);
+  EXPECT_EQ(canvas.Pixel(11, 9), 1);
+  EXPECT_EQ(canvas.Pixel(18, 9), 1);
+  EXPECT_EQ(canvas.Pixel(12, 1), 0);  // beyond the diagonal
+  EXPECT_EQ(canvas.Pixel(19, 8), 0);
+}
+
 TEST(FillRegion, EndsOnARegionAlreadyInThePaintColourAndOnABorderSeed) {
   GraphicsCanvas canvas;
   canvas.DrawBox(0, 0, 20, 10, 15);
