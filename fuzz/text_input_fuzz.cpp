@@ -1,0 +1,30 @@
+// Typed text through everything that reads it: the line rules, the numeric value, the number
+// format of the value stored, and the key-file parser.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/line_input.h"
+#include "console/number_format.h"
+#include "console/numeric_value.h"
+#include "devices/headless/headless_device.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (auto line = quillden::AcceptTypedLine(text)) {
+    if (line->size() > text.size()) std::abort();
+  }
+  const quillden::NumericResult number = quillden::NumericValue(text);
+  if (number.overflow && number.value != 0) std::abort();
+  if (!std::isfinite(number.value)) std::abort();
+  if (quillden::FitsSingle(number)) {
+    const std::string shown = quillden::FormatNumber(static_cast<float>(number.value));
+    if (shown.size() < 3 || shown.size() > 16 || shown.back() != ' ') std::abort();
+  }
+  std::string error;
+  (void)quillden::ParseKeyStream(text, error);
+  return 0;
+}
