@@ -58,6 +58,42 @@ check_panel() {  # dump prompt
   expect_eq "640 480" "$(png_size "$dump.png")" "picture size"
 }
 
+# The panel rows of the traced request, as "row|text of columns 1-24" lines. Dual supply: R1
+# 22500, R2 225000, R3 25000 ohms and C1 1.18e-6, C2 2.65e-7 farads at their nearest table
+# values.
+dual_panel_rows() {
+  cat <<'ROWS'
+19|  R1        22.6 KΩ
+20|  R2        226 KΩ
+21|  R3        24.9 KΩ
+22|  C1        1.2 uf
+23|  C2        .27 uf
+24|  IC1       NE531N
+25|  Vout      10 Vpk-pk
+26|  Vin       1 Vpk-pk
+27|  Vcc/ee  +- 12 Volts
+28|  Gain      10
+ROWS
+}
+# Single supply: R1 = R2 150000, R3 225000, R4 25000 ohms; C1 3.53e-7, C2 2.65e-6, C3 1.06e-7
+# farads.
+single_panel_rows() {
+  cat <<'ROWS'
+17|  R1        150 KΩ
+18|  R2        150 KΩ
+19|  R3        226 KΩ
+20|  R4        24.9 KΩ
+21|  C1        .33 uf
+22|  C2        2.7 uf
+23|  C3        .1 uf
+24|  IC1       NE531N
+25|  Vout      10 Vpk-pk
+26|  Vin       1 Vpk-pk
+27|  Vcc/ee  +- 12 Volts
+28|  Gain      10
+ROWS
+}
+
 # The dump after $1 (NNN + 1) must be the main menu again, on the text screen.
 check_menu_follows() {  # dump
   local next
@@ -65,4 +101,49 @@ check_menu_follows() {  # dump
   expect_eq 25 "$(wc -l < "$next.txt")" "rows of the screen after ENTER"
   expect_file_has "$next.txt" "(1) Use a dual supply rail."
   expect_eq 25 "$(wc -l < "$work/dump/end.txt")" "rows of the last screen"
+}
+
+# In a terminal pane: every character of the expected panel rows that is not a blank stands in
+# its cell (the blanks of cells without text show the drawing's braille there).
+check_panel_pane() {  # screen prompt < rows
+  local screen=$1 prompt=$2 row text line i
+  expect_eq 30 "$(wc -l <<< "$screen")" "rows of the pane"
+  expect_eq "                 VELKAN - CAPACITOR-COUPLED NONINVERTING OP-AMP" \
+    "$(sed -n 1p <<< "$screen" | sed 's/ *$//')" "header"
+  while IFS='|' read -r row text; do
+    line=$(sed -n "${row}p" <<< "$screen")
+    for ((i = 0; i < ${#text}; i++)); do
+      [ "${text:i:1}" = " " ] || [ "${text:i:1}" = "${line:i:1}" ] ||
+        fail "row $row, column $((i + 1)): expected [${text:i:1}] in [$line]"
+    done
+  done
+  expect_eq "                   $prompt" "$(sed -n 30p <<< "$screen" | sed 's/ *$//')" "prompt row"
+}
+
+# The terminal's cursor, "x y" from 0.
+cursor() { tmux_ display-message -p -t 0 '#{cursor_x} #{cursor_y}'; }
+
+# Types the line $1 and waits for its echo, then ENTER and waits for the cursor to move on.
+type_line() {
+  local start x y
+  start=$(cursor)
+  if [ -n "$1" ]; then
+    read -r x y <<< "$start"
+    keys -l "$1"
+    wait_for "[ \"\$(cursor)\" = '$((x + ${#1})) $y' ]" ||
+      fail "[$1] was not echoed; the pane shows:$(printf '\n'; pane)"
+    start=$(cursor)
+  fi
+  keys Enter
+  wait_for "[ \"\$(cursor)\" != '$start' ]" ||
+    fail "ENTER after [$1] went nowhere; the pane shows:$(printf '\n'; pane)"
+}
+
+# From the title screen, menu choice $1 and the traced request's entries.
+type_request() {
+  local line
+  wait_for_pane "Press <ENTER> to continue."
+  keys Enter
+  wait_for_pane "Selection is"
+  for line in "$1" 60 20000 1 10 12 10000 ""; do type_line "$line"; done
 }
