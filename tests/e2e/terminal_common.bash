@@ -1,0 +1,49 @@
+# Helpers of the terminal end-to-end scripts: the program in a tmux pane of a private server.
+# Source after common.bash; call tmux_stop at the end (the scripts trap it).
+export LC_ALL=C.UTF-8
+TMUX_SOCKET=
+TMUX_RUNS=0
+TMUX_WORK=$(mktemp -d)
+unset TMUX
+
+tmux_() { tmux -u -L "$TMUX_SOCKET" -f /dev/null "$@"; }
+
+tmux_stop() {
+  [ -z "$TMUX_SOCKET" ] || tmux_ kill-server 2>/dev/null
+  rm -rf "$TMUX_WORK"
+}
+
+# tmux_run WIDTH HEIGHT [ENV=VALUE ...] -- ARGS: the program in a new pane of that size, inside
+# a shell that records `stty -g` before and after it and its exit status, in $TMUX_WORK.
+tmux_run() {
+  local width=$1 height=$2
+  shift 2
+  local environment=()
+  while [ "$1" != "--" ]; do environment+=("$1"); shift; done
+  shift
+  rm -f "$TMUX_WORK/before" "$TMUX_WORK/after" "$TMUX_WORK/status"
+  local command="cd '$TMUX_WORK'; stty -g > before; env ${environment[*]} $* ; echo \$? > status; stty -g > after; sleep 600"
+  tmux_ kill-server 2>/dev/null
+  TMUX_RUNS=$((TMUX_RUNS + 1))
+  TMUX_SOCKET="quillden-term-$$-$TMUX_RUNS"
+  tmux_ new-session -d -x "$width" -y "$height" sh -c "$command" ||
+    fail "tmux did not start"
+}
+
+pane() { tmux_ capture-pane -p -t 0 "$@"; }
+keys() { tmux_ send-keys -t 0 "$@"; }
+
+# Waits up to $2 seconds (default 10) until the pane shows the text $1.
+wait_for_pane() {
+  wait_for "pane | grep -qF -- '$1'" "${2:-10}" ||
+    fail "the pane never showed [$1]; it shows:$(printf '\n'; pane)"
+}
+
+# Waits for the program to end; checks its exit status $1 and that the terminal's modes are
+# those it started with.
+expect_ended_with() {
+  wait_for "[ -s '$TMUX_WORK/status' ] && [ -s '$TMUX_WORK/after' ]" 10 ||
+    fail "the program did not end; the pane shows:$(printf '\n'; pane)"
+  expect_eq "$1" "$(cat "$TMUX_WORK/status")" "exit status"
+  expect_eq "$(cat "$TMUX_WORK/before")" "$(cat "$TMUX_WORK/after")" "stty -g after the program"
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The terminal device in panes of other sizes: too small shows a notice until it is resized,
+# larger centres the screen; keys typed while the notice shows still reach the program.
+set -uo pipefail
+binary=$(realpath "$1")
+. "$(dirname "$0")/common.bash"
+. "$(dirname "$0")/terminal_common.bash"
+trap tmux_stop EXIT
+
+resize() { tmux_ resize-window -t 0 -x "$1" -y "$2"; }
+trimmed_row() { pane | sed -n "$1p" | sed 's/ *$//'; }
+
+tmux_run 60 20 -- "$binary"
+wait_for_pane "Please enlarge the terminal to 80 x 25 (it has 60 x 20)."
+expect_eq 1 "$(pane | grep -c '[^ ]')" "rows with text beside the notice"
+pane | grep -qF "VELKAN" && fail "the title shows in a pane too small for it"
+
+# Wide enough but one row short: still the notice.
+resize 80 24
+wait_for_pane "Please enlarge the terminal to 80 x 25 (it has 80 x 24)."
+
+# Large enough: the title as it was drawn, nothing lost, centred in 100 x 40 (rows 8-32,
+# columns 11-90).
+resize 100 40
+wait_for_pane "Press <ENTER> to continue."
+expect_eq "                                   VELKAN" "$(trimmed_row 8)" "title band on row 8"
+expect_eq "                                      Press <ENTER> to continue." "$(trimmed_row 32)" \
+  "footer on row 32"
+expect_eq "64 31" "$(tmux_ display-message -p -t 0 '#{cursor_x} #{cursor_y}')" "cursor"
+keys Enter
+wait_for_pane "MAIN MENU"
+
+# Too narrow at the menu: the notice; a selection typed blind still quits.
+resize 70 30
+wait_for_pane "Please enlarge the terminal to 80 x 25 (it has 70 x 30)."
+pane | grep -qF "MAIN MENU" && fail "the menu shows beside the notice"
+keys 3 Enter
+expect_ended_with 0
+echo "terminal_resize_tmux: ok"
