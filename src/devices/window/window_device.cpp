@@ -333,6 +333,9 @@ std::unique_ptr<Device> MakeWindowDevice(std::string& error) {
   // Signals keep their usual meaning; the window never turns them into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's pixels are written by the program itself (see Present): the plain window
+  // surface, without a GPU renderer behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("can not open a window: ") + SDL_GetError();
     SDL_Quit();
