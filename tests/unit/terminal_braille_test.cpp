@@ -74,6 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The line colour is the most frequent other colour; every differing pixel sets its
         // dot whatever its colour.
         BrailleCase{"TwoColours", 1, Join(Run(0, 3, 0, 1, 15), {{7, 15, 14}}), U'\u2881', 15, 1},
+        // Colour 0 is the unlit screen: beside a lit colour it is not the line colour, even
+        // where it is the more frequent (the frame's corner beside the screen's black edge).
+        BrailleCase{"UnlitEdge", 1, Join(Run(0, 7, 0, 0, 0), Run(0, 7, 1, 1, 15)), U'\u2809', 15,
+                    1},
+        BrailleCase{"UnlitCorner", 1,
+                    Join(Join(Run(0, 0, 0, 15, 0), Run(1, 7, 0, 0, 0)),
+                         Join(Run(1, 1, 1, 15, 15), Run(2, 7, 1, 1, 15))),
+                    U'\u284F', 15, 1},
+        BrailleCase{"BlackAlone", 1, Run(0, 7, 0, 0, 0), U'\u2809', 0, 1},
+        // A tie between two line colours goes to the higher number: the panel box's white
+        // edge between its black inside and the blue field.
+        BrailleCase{"LineTie", 0, Join(Run(6, 6, 0, 15, 15), Run(7, 7, 0, 15, 1)), U'\u28B8', 15,
+                    0},
         // The background is the most frequent colour, not colour 0 or the field drawn first.
         BrailleCase{"MostlyWhite", 1, Run(0, 7, 0, 11, 15), U'\u28C0', 1, 15},
         // A tie goes to the lower colour number.

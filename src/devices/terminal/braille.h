@@ -20,10 +20,12 @@ struct BrailleCell {
 inline constexpr std::uint8_t kBrailleDot[4][2] = {
     {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// The cell of `row`, `column` (counted from 1). Its background is its most frequent colour, its
-// line colour the most frequent other one (ties go to the lower colour number). A dot is set
-// where its block has a pixel that differs from the background; a cell without such a pixel is
-// a blank in its background colour.
+// The cell of `row`, `column` (counted from 1). Its background is its most frequent colour
+// (ties go to the lower colour number). Its line colour is the most frequent other colour (ties
+// go to the higher number, the brighter); colour 0, the unlit screen, is the line colour only
+// where no other colour differs from the background, so a white wire beside the black margin
+// stays white. A dot is set where its block has a pixel that differs from the background; a
+// cell without such a pixel is a blank in its background colour.
 inline BrailleCell CellAsBraille(const GraphicsCanvas& canvas, int row, int column) {
   const int left = 8 * (column - 1), top = 16 * (row - 1);
   std::array<int, 16> count{};
@@ -35,11 +37,12 @@ inline BrailleCell CellAsBraille(const GraphicsCanvas& canvas, int row, int colu
     if (count[colour] > count[background]) background = colour;
   }
   int line = -1;
-  for (int colour = 0; colour < 16; ++colour) {
+  for (int colour = 15; colour >= 1; --colour) {
     if (colour != background && count[colour] > 0 && (line < 0 || count[colour] > count[line])) {
       line = colour;
     }
   }
+  if (line < 0 && background != 0 && count[0] > 0) line = 0;
   const auto bg = static_cast<std::uint8_t>(background);
   if (line < 0) return BrailleCell{U' ', bg, bg};
   unsigned dots = 0;
