@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -118,8 +117,9 @@ bool WindowDevice::CursorShown(const Console& console) const {
 void WindowDevice::Present(const Console& console) {
   IndexedImage image = RenderScreen(console);
   if (CursorShown(console)) {
-    const int row = console.CursorRow();
-    const int column = std::min(console.CursorColumn(), kColumns);
+    // Past the right edge (column 81) the cursor shows in column 80.
+    const int row = std::clamp(console.CursorRow(), 1, console.Rows());
+    const int column = std::clamp(console.CursorColumn(), 1, kColumns);
     const Cell& cell = console.CellAt(row, column);
     const std::uint8_t colour = cell.hasText ? cell.foreground : console.Foreground();
     for (int y = kCellHeight * row - kCursorRows; y < kCellHeight * row; ++y) {
@@ -271,11 +271,14 @@ Key WindowDevice::ReadKey(const Console& console) {
   if (keys_.empty()) {
     // The cursor shows at once after each key and blinks from there.
     blinkStart_ = SDL_GetTicks();
+    const bool blinking = !hideCursor_ && console.Reading();
     bool cursorShown = CursorShown(console);
     Present(console);
     while (keys_.empty()) {
+      // Sleeps until an event comes, or until the cursor's next change.
       const Uint32 elapsed = SDL_GetTicks() - blinkStart_;
-      const int timeout = static_cast<int>(kBlinkMilliseconds - elapsed % kBlinkMilliseconds) + 1;
+      const int timeout =
+          blinking ? static_cast<int>(kBlinkMilliseconds - elapsed % kBlinkMilliseconds) + 1 : -1;
       redraw = false;
       if (SDL_WaitEventTimeout(&event, timeout) != 0) {
         HandleEvent(event, redraw);
