@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
       device = MakeHeadless(*options, error);
       break;
     case Options::DeviceKind::Window:
-      device = MakeWindowDevice(error);
+      device = LoadWindowDevice(ExecutablePath(argv[0]), error);
       break;
     case Options::DeviceKind::Terminal:
       if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

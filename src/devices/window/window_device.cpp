@@ -379,3 +379,9 @@ std::unique_ptr<Device> MakeWindowDevice(std::string& error) {
 }  // namespace quillden
 
 #endif
+
+// The module's one entry point, found by name when the window is asked for.
+extern "C" __attribute__((visibility("default"))) quillden::Device* QuilldenMakeWindowDevice(
+    std::string* error) {
+  return quillden::MakeWindowDevice(*error).release();
+}
