@@ -136,6 +136,11 @@ class Emulated {
         column = std::min(columns_ - 1, column + std::max(n[0], 1));
         pending_ = false;
         break;
+      case 'X':
+        for (int c = column; c < std::min(columns_, column + std::max(n[0], 1)); ++c) {
+          cells_[row * columns_ + c] = Shown{U' ', foreground_, background_, bold_};
+        }
+        break;
       case 'J':
         ASSERT_EQ(n[0], 2);
         for (Shown& cell : cells_) cell = Shown{U' ', "", background_, false};
@@ -227,9 +232,10 @@ void ExpectShows(const Emulated& terminal, const TerminalFrame& frame, ColourDep
       ASSERT_EQ(static_cast<std::uint32_t>(got.character),
                 static_cast<std::uint32_t>(want.character))
           << "row " << row << ", column " << column;
-      ASSERT_EQ(got.foreground, Expected(want.foreground, depth))
-          << "row " << row << ", column " << column;
       ASSERT_EQ(got.background, Expected(want.background, depth))
+          << "row " << row << ", column " << column;
+      if (want.character == U' ') continue;  // a blank shows no foreground
+      ASSERT_EQ(got.foreground, Expected(want.foreground, depth))
           << "row " << row << ", column " << column;
       const bool bold = depth == ColourDepth::Ansi8 && want.foreground != kTerminalDefault &&
                         (want.foreground & 8);
@@ -248,35 +254,44 @@ void ExpectShows(const Emulated& terminal, const TerminalFrame& frame, ColourDep
 class ScreenWriterTest : public ::testing::TestWithParam<ColourDepth> {};
 
 // Frames that change a few cells at a time, rows and columns at random, including the last
-// column and the bottom right cell: after each update the terminal shows exactly the frame.
+// column and the bottom right cell, with runs of blanks: after each update the terminal shows
+// exactly the frame, whether the writer may erase runs or not.
 TEST_P(ScreenWriterTest, TerminalShowsEveryFrame) {
-  const ColourDepth depth = GetParam();
-  std::mt19937 random(7);
-  const char32_t characters[] = {U' ', U'A', U'\u2550', U'\u2809', U'\u03A9', U'\u2847'};
-  ScreenWriter writer(depth);
-  Emulated terminal(12, 20);
-  TerminalFrame frame(12, 20);
-  for (int step = 0; step < 300; ++step) {
-    const int changes = step % 10 == 0 ? 60 : static_cast<int>(random() % 6);
-    for (int i = 0; i < changes; ++i) {
-      TerminalCell& cell =
-          frame.At(static_cast<int>(random() % 12), static_cast<int>(random() % 20));
-      cell.character = characters[random() % 6];
-      const auto colour = [&](bool background) {
-        const auto c = static_cast<std::uint8_t>(random() % 17);
-        return ShownColour(c, background, depth);
-      };
-      cell.foreground = colour(false);
-      cell.background = colour(true);
+  for (bool eraseRuns : {false, true}) {
+    SCOPED_TRACE(eraseRuns ? "erasing runs" : "writing every blank");
+    const ColourDepth depth = GetParam();
+    std::mt19937 random(7);
+    const char32_t characters[] = {U' ', U'A', U'\u2550', U'\u2809', U'\u03A9', U'\u2847'};
+    ScreenWriter writer(depth, eraseRuns);
+    Emulated terminal(12, 30);
+    TerminalFrame frame(12, 30);
+    const auto colour = [&](bool background) {
+      return ShownColour(static_cast<std::uint8_t>(random() % 17), background, depth);
+    };
+    for (int step = 0; step < 300; ++step) {
+      const int changes = step % 10 == 0 ? 60 : static_cast<int>(random() % 6);
+      for (int i = 0; i < changes; ++i) {
+        TerminalCell& cell =
+            frame.At(static_cast<int>(random() % 12), static_cast<int>(random() % 30));
+        cell.character = characters[random() % 6];
+        cell.foreground = colour(false);
+        cell.background = colour(true);
+      }
+      if (step % 7 == 0) {
+        const int row = static_cast<int>(random() % 12), from = static_cast<int>(random() % 30);
+        const TerminalCell blank{U' ', colour(false), colour(true)};
+        const int length = static_cast<int>(random() % 25);
+        for (int c = from; c < std::min(30, from + length); ++c) frame.At(row, c) = blank;
+      }
+      frame.cursorVisible = random() % 3 != 0;
+      frame.cursorRow = static_cast<int>(random() % 12);
+      frame.cursorColumn = static_cast<int>(random() % 30);
+      std::string out;
+      writer.Update(frame, out);
+      terminal.Feed(out);
+      ExpectShows(terminal, frame, depth);
+      if (::testing::Test::HasFatalFailure()) return;
     }
-    frame.cursorVisible = random() % 3 != 0;
-    frame.cursorRow = static_cast<int>(random() % 12);
-    frame.cursorColumn = static_cast<int>(random() % 20);
-    std::string out;
-    writer.Update(frame, out);
-    terminal.Feed(out);
-    ExpectShows(terminal, frame, depth);
-    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -321,6 +336,21 @@ TEST(ScreenWriter, WritesOnlyWhatChanged) {
   frame.cursorColumn = 5;
   writer.Update(frame, out);
   EXPECT_EQ(out, "\x1b[4C");
+}
+
+TEST(ScreenWriter, ErasesLongRunsOfBlanks) {
+  ScreenWriter writer(ColourDepth::Ansi16, true);
+  TerminalFrame frame(3, 40);
+  std::string out;
+  writer.Update(frame, out);
+  out.clear();
+  for (int column = 0; column < 40; ++column) frame.At(1, column) = TerminalCell{U' ', 0, 3};
+  frame.At(1, 20).character = U'X';
+  for (int column = 30; column < 39; ++column) frame.At(1, column).background = 1;
+  writer.Update(frame, out);
+  // Twenty blanks erased (a blank needs only its background), the X, two runs of nine written
+  // (shorter than an erase and a move), the last blank.
+  EXPECT_EQ(out, "\x1b[2H\x1b[46m\x1b[20X\x1b[20C\x1b[30mX         \x1b[44m         \x1b[46m ");
 }
 
 // The screen laid out on terminals of several sizes.

@@ -40,7 +40,10 @@ struct TerminalFrame {
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(ColourDepth depth) : depth_(depth) {}
+  // `eraseRuns`: the terminal erases characters (ECH) in the current background colour, so a
+  // long run of blanks costs one sequence.
+  explicit ScreenWriter(ColourDepth depth, bool eraseRuns = false)
+      : depth_(depth), eraseRuns_(eraseRuns) {}
 
   ColourDepth Depth() const { return depth_; }
 
@@ -64,6 +67,14 @@ class ScreenWriter {
         const TerminalCell& cell = frame.At(row, column);
         if (cell == shown_.At(row, column)) continue;
         MoveTo(row, column, out);
+        const int blanks = eraseRuns_ ? BlankRun(frame, row, column) : 0;
+        if (blanks >= kShortestErasedRun) {
+          SetColours(cell, out);
+          out += "\x1b[" + std::to_string(blanks) + "X";
+          for (int c = column; c < column + blanks; ++c) shown_.At(row, c) = cell;
+          column += blanks - 1;
+          continue;
+        }
         Put(cell, out);
         shown_.At(row, column) = cell;
       }
@@ -102,9 +113,23 @@ class ScreenWriter {
     cursorRow_ = row, cursorColumn_ = column;
   }
 
+  // Erasing pays from this many blanks on: the sequence and the move past the run after it.
+  static constexpr int kShortestErasedRun = 10;
+
+  // How many cells from `column` on are blanks in the colours of the one there.
+  static int BlankRun(const TerminalFrame& frame, int row, int column) {
+    const TerminalCell& first = frame.At(row, column);
+    if (first.character != U' ') return 0;
+    int end = column + 1;
+    while (end < frame.columns && frame.At(row, end) == first) ++end;
+    return end - column;
+  }
+
+  // A blank shows only its background; the foreground stays as it is.
   bool SameColours(const TerminalCell& cell) const {
-    return cell.foreground == foreground_ && cell.background == background_ &&
-           Bold(cell.foreground) == bold_;
+    return cell.background == background_ &&
+           (cell.character == U' ' ||
+            (cell.foreground == foreground_ && Bold(cell.foreground) == bold_));
   }
 
   bool Bold(std::uint8_t foreground) const {
@@ -112,16 +137,24 @@ class ScreenWriter {
   }
 
   void Put(const TerminalCell& cell, std::string& out) {
+    SetColours(cell, out);
+    AppendUtf8(out, cell.character);
+    // Past the last column the cursor waits at the edge; where it stands is not certain.
+    if (++cursorColumn_ >= shown_.columns) cursorRow_ = -1;
+  }
+
+  void SetColours(const TerminalCell& cell, std::string& out) {
     std::string parameters;
     const auto add = [&](auto&& append) {
       if (!parameters.empty()) parameters += ';';
       append();
     };
-    if (Bold(cell.foreground) != bold_) {
+    const bool blank = cell.character == U' ';
+    if (!blank && Bold(cell.foreground) != bold_) {
       bold_ = !bold_;
       add([&] { parameters += bold_ ? "1" : "22"; });
     }
-    if (cell.foreground != foreground_) {
+    if (!blank && cell.foreground != foreground_) {
       foreground_ = cell.foreground;
       add([&] { AppendColourParameters(parameters, foreground_, false, depth_); });
     }
@@ -130,12 +163,10 @@ class ScreenWriter {
       add([&] { AppendColourParameters(parameters, background_, true, depth_); });
     }
     if (!parameters.empty() && depth_ != ColourDepth::Mono) out += "\x1b[" + parameters + "m";
-    AppendUtf8(out, cell.character);
-    // Past the last column the cursor waits at the edge; where it stands is not certain.
-    if (++cursorColumn_ >= shown_.columns) cursorRow_ = -1;
   }
 
   ColourDepth depth_;
+  bool eraseRuns_;
   TerminalFrame shown_;
   bool valid_ = false;
   int cursorRow_ = -1;  // -1: not known

@@ -293,7 +293,13 @@ bool TerminalDevice::Start(std::string& error) {
   set_escdelay(50);
 
   const char* colorTerm = std::getenv("COLORTERM");
-  writer_.emplace(DepthFor(colorTerm ? colorTerm : "", tigetflag("RGB") > 0, tigetnum("colors")));
+  const ColourDepth depth =
+      DepthFor(colorTerm ? colorTerm : "", tigetflag("RGB") > 0, tigetnum("colors"));
+  // Erasing a run of blanks keeps their colour only where the terminal erases in the current
+  // background.
+  const bool eraseRuns = Capability("ech") == "\x1b[%p1%dX" &&
+                         (tigetflag("bce") > 0 || depth == ColourDepth::Mono);
+  writer_.emplace(depth, eraseRuns);
 
   std::string leave = "\x1b[0m\x1b[?25h";
   if (sixel_) leave += "\x1b[?8452l";
