@@ -17,34 +17,26 @@ sed -e '1,/^tmux-256color|/s/^tmux-256color|[^,]*,/quillden-16color|sixteen colo
 sed -e '1,/^tmux-256color|/s/^tmux-256color|[^,]*,/quillden-rgb|direct colour flag,\n\tRGB,/' \
   "$TMUX_WORK/base" | tic -x -o "$terminfo" - || fail "tic quillden-rgb"
 
-E=$'\e'
-# Environment | the frame's top-left corner (row 7, column 20 of the pane) with the SGR tmux
-# holds for it | the panel's first cell (row 10, column 20), whose black foreground the cyan
-# cell before it has already set.
-while IFS='|' read -r environment frame panel; do
+# Environment | the colours of the menu frame's top-left corner (14 on 9, showing on blue) | its
+# weight | the colours of the first choice's text (0 on 7), as tmux holds them.
+while IFS='|' read -r environment frame weight panel; do
   tmux_run 80 30 TERMINFO="$terminfo" COLORTERM= $environment -- "$binary"
   wait_for_pane "Press <ENTER> to continue."
   keys Enter
   wait_for_pane "MAIN MENU"
   screen=$(pane -e)
-  row7=$(sed -n 7p <<< "$screen")
-  row10=$(sed -n 10p <<< "$screen")
-  [[ "$row7" == "                   $frame╔"* ]] ||
-    fail "$environment: the frame's corner shows as [$(cat -v <<< "${row7:0:60}")]"
-  if [ -z "$panel" ]; then
-    [[ "$screen" != *"$E["* ]] || fail "$environment: colours on a terminal without them"
-  else
-    [[ "$row10" == "                   $panel "* ]] ||
-      fail "$environment: the panel shows as [$(cat -v <<< "${row10:0:60}")]"
-  fi
+  expect_eq "$frame" "$(colours_at "$screen" "╔")" "$environment: the frame's colours"
+  expect_eq "$weight" "$(weight_at "$screen" "╔")" "$environment: the frame's weight"
+  expect_eq "$panel" "$(colours_at "$screen" "(1) Use")" "$environment: the choice's colours"
+  [ -n "$panel" ] || [[ "$screen" != *$'\e['* ]] || fail "$environment: colours without colours"
   keys 3 Enter
   expect_ended_with 0
-done <<ROWS
-TERM=tmux-256color COLORTERM=truecolor|${E}[38;2;255;255;85m${E}[48;2;0;0;170m|${E}[48;2;170;170;170m
-TERM=quillden-rgb|${E}[38;2;255;255;85m${E}[48;2;0;0;170m|${E}[48;2;170;170;170m
-TERM=tmux-256color|${E}[38;5;227m${E}[48;5;19m|${E}[48;5;248m
-TERM=quillden-16color|${E}[93m${E}[44m|${E}[47m
-TERM=screen|${E}[1m${E}[33m${E}[44m|${E}[47m
-TERM=xterm-mono||
+done <<'ROWS'
+TERM=tmux-256color COLORTERM=truecolor|^[[38;2;255;255;85m^[[48;2;0;0;170m|normal|^[[38;2;0;0;0m^[[48;2;170;170;170m
+TERM=quillden-rgb|^[[38;2;255;255;85m^[[48;2;0;0;170m|normal|^[[38;2;0;0;0m^[[48;2;170;170;170m
+TERM=tmux-256color|^[[38;5;227m^[[48;5;19m|normal|^[[38;5;16m^[[48;5;248m
+TERM=quillden-16color|^[[93m^[[44m|normal|^[[30m^[[47m
+TERM=screen|^[[33m^[[44m|bold|^[[30m^[[47m
+TERM=xterm-mono||normal|
 ROWS
 echo "terminal_colours_tmux: ok"

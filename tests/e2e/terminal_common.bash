@@ -47,3 +47,20 @@ expect_ended_with() {
   expect_eq "$1" "$(cat "$TMUX_WORK/status")" "exit status"
   expect_eq "$(cat "$TMUX_WORK/before")" "$(cat "$TMUX_WORK/after")" "stty -g after the program"
 }
+
+# The colours tmux holds where the text $2 first stands in the screen $1 (from `pane -e`): the
+# last foreground and background sequences before it, as tmux writes them.
+colours_at() {
+  local before=${1%%"$2"*} fg bg
+  [ "$before" != "$1" ] || fail "the screen lacks [$2]"
+  fg=$(grep -oE $'\e\\[(38;[0-9;]+|3[0-79]|9[0-7])m' <<< "$before" | tail -1)
+  bg=$(grep -oE $'\e\\[(48;[0-9;]+|4[0-79]|10[0-7])m' <<< "$before" | tail -1)
+  printf '%s%s' "$fg" "$bg" | cat -v
+}
+
+# "bold" or "normal": the weight tmux holds where the text $2 first stands in the screen $1.
+weight_at() {
+  local before=${1%%"$2"*} last
+  last=$(grep -oE $'\e\\[(1|0|22|)m' <<< "$before" | tail -1)
+  [ "$last" = $'\e[1m' ] && echo bold || echo normal
+}

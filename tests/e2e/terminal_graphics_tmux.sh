@@ -44,13 +44,10 @@ done
 
 # Colours: the frame white on blue, a label white on black, the panel's values yellow on black.
 colours=$(pane -e)
-E=$'\e'
-[[ "$(row "$colours" 2)" == "${E}[38;5;231m${E}[48;5;19m⡏"* ]] ||
-  fail "the frame's corner shows as [$(row "$colours" 2 | cut -c1-40 | cat -v)]"
-[[ "$(row "$colours" 5)" == *"${E}[38;5;231m${E}[48;5;16m+Vcc"* ]] ||
-  fail "the +Vcc label shows as [$(row "$colours" 5 | cat -v)]"
-[[ "$(row "$colours" 19)" == *"${E}[38;5;227m 22.6 KΩ"* ]] ||
-  fail "R1's value shows as [$(row "$colours" 19 | cat -v)]"
+expect_eq "^[[38;5;231m^[[48;5;19m" "$(colours_at "$colours" "⡏⠉")" "the frame's colours"
+expect_eq "^[[38;5;231m^[[48;5;16m" "$(colours_at "$colours" "+Vcc")" "the +Vcc label's colours"
+expect_eq "^[[38;5;227m^[[48;5;16m" "$(colours_at "$colours" "22.6 K")" "R1's value's colours"
+expect_eq "^[[38;5;231m^[[48;5;19m" "$(colours_at "$colours" "⢸"$'\n')" "the frame's right side"
 
 # Too short for the graphics screen: the notice; grown again: the same screen.
 tmux_ resize-window -t 0 -x 80 -y 25
