@@ -3,6 +3,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace quillden {
@@ -21,8 +22,17 @@ std::string StandardValueTable::Open(const std::filesystem::path& path, int reco
   const auto status = std::filesystem::status(path, error);
   if (!std::filesystem::exists(status)) return "no such file";
   if (!std::filesystem::is_regular_file(status)) return "not a file";
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) return std::system_category().message(errno);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::system_category().message(errno);
+  bytes_.clear();
+  std::uint8_t chunk[8192];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes_.insert(bytes_.end(), chunk, chunk + got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return "can not be read";
+  open_ = true;
   recordLength_ = recordLength;
   std::string reason = Check();
   if (!reason.empty()) Close();
@@ -30,9 +40,7 @@ std::string StandardValueTable::Open(const std::filesystem::path& path, int reco
 }
 
 std::string StandardValueTable::Check() {
-  if (std::fseek(file_, 0, SEEK_END) != 0) return "can not be read";
-  const long size = std::ftell(file_);
-  if (size < 0) return "can not be read";
+  const long size = static_cast<long>(bytes_.size());
   if (size % recordLength_ != 0) {
     return "size " + std::to_string(size) + " is not a whole number of " +
            std::to_string(recordLength_) + "-byte records";
@@ -52,17 +60,18 @@ std::string StandardValueTable::Check() {
 }
 
 void StandardValueTable::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  bytes_.clear();
+  open_ = false;
   recordCount_ = 0;
 }
 
 RecordBuffer StandardValueTable::ReadRecord(long n) const {
   RecordBuffer buffer{};
-  if (file_ == nullptr || n < 1) return buffer;
-  if (std::fseek(file_, (n - 1) * recordLength_, SEEK_SET) == 0) {
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file_);
-    if (got < buffer.size()) std::clearerr(file_);
+  if (!open_ || n < 1) return buffer;
+  const std::size_t start =
+      static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(recordLength_);
+  for (std::size_t i = 0; i < buffer.size() && start + i < bytes_.size(); ++i) {
+    buffer[i] = bytes_[start + i];
   }
   return buffer;
 }

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quillden {
 
@@ -27,7 +27,7 @@ class StandardValueTable {
   // the one before it. Gives the reason it can not, or an empty text when the table is open.
   std::string Open(const std::filesystem::path& path, int recordLength);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return open_; }
 
   // Record `n` (from 1) into an 8-byte buffer; what lies past the end of the file reads as zero
   // bytes, and so does a record number below 1.
@@ -38,7 +38,10 @@ class StandardValueTable {
  private:
   std::string Check();
 
-  std::FILE* file_ = nullptr;
+  // The whole file, read when it is opened: a scan reads every record, and a read from the
+  // file for each would cost a system call apiece.
+  std::vector<std::uint8_t> bytes_;
+  bool open_ = false;
   int recordLength_ = 8;
   long recordCount_ = 0;
 };
