@@ -136,6 +136,9 @@ std::string Console::EditLine() {
   for (;;) {
     const Key key = device_.ReadKey(*this);
     switch (key.kind) {
+      case Key::Kind::Closed:
+        reading_ = false;
+        throw ProgramExit{0};
       case Key::Kind::Character:
         if (position < line.size() && !insert) {
           line[position++] = static_cast<char>(key.code);
@@ -201,7 +204,7 @@ std::string Console::ReadLine(std::string_view prompt) {
 void Console::WaitForKey() {
   reading_ = false;
   device_.BeginWait(*this);
-  device_.ReadKey(*this);
+  if (device_.ReadKey(*this).kind == Key::Kind::Closed) throw ProgramExit{0};
 }
 
 void Console::RunTimeError(std::string_view message) {

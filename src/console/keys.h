@@ -20,6 +20,7 @@ struct Key {
     Down,
     Escape,
     CtrlC,
+    Closed,  // the person closed the display: the program ends at once, status 0
   };
   Kind kind = Kind::Enter;
   std::uint8_t code = 0;

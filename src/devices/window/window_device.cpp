@@ -88,6 +88,7 @@ class WindowDevice : public Device {
 
   SDL_Window* window_;
   bool hideCursor_;
+  bool closed_ = false;
   Uint32 blinkStart_ = 0;
   std::deque<Key> keys_;
   // Scratch for window surfaces that are not 32 bits a pixel.
@@ -227,11 +228,13 @@ void WindowDevice::HandleText(const char* text) {
 void WindowDevice::HandleEvent(const SDL_Event& event, bool& redraw) {
   switch (event.type) {
     case SDL_QUIT:
-      throw ProgramExit{0};
+      closed_ = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          throw ProgramExit{0};
+          closed_ = true;
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -268,6 +271,8 @@ Key WindowDevice::ReadKey(const Console& console) {
   SDL_Event event;
   bool redraw = false;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event, redraw);
+  // Closing the window ends the program at once, whatever was typed ahead.
+  if (closed_) return Key::Of(Key::Kind::Closed);
   if (keys_.empty()) {
     // The cursor shows at once after each key and blinks from there.
     blinkStart_ = SDL_GetTicks();
@@ -284,6 +289,7 @@ Key WindowDevice::ReadKey(const Console& console) {
         HandleEvent(event, redraw);
         while (SDL_PollEvent(&event) != 0) HandleEvent(event, redraw);
       }
+      if (closed_) return Key::Of(Key::Kind::Closed);
       if (!keys_.empty()) break;
       if (CursorShown(console) != cursorShown) {
         cursorShown = !cursorShown;
