@@ -363,7 +363,7 @@ class FrameRecorder : public Device {
       : keys_(std::move(keys)), rows_(rows), columns_(columns) {}
   void BeginWait(const Console&) override {}
   Key ReadKey(const Console& console) override {
-    frames.push_back(ComposeFrame(console, rows_, columns_, ColourDepth::Ansi16, false));
+    frames.push_back(ComposeFrame(console, rows_, columns_, ColourDepth::Ansi16, 0));
     if (next_ >= keys_.size()) throw ProgramExit{3};
     return keys_[next_++];
   }
@@ -392,7 +392,7 @@ TEST(ComposeFrame, TextScreenCentredWithBackgroundsModEight) {
   console.SetColours(0, 7);
   console.MoveCursor(25, 80);
   console.PrintText("x", false);
-  const TerminalFrame frame = ComposeFrame(console, 40, 100, ColourDepth::Ansi16, false);
+  const TerminalFrame frame = ComposeFrame(console, 40, 100, ColourDepth::Ansi16, 0);
   ASSERT_EQ(frame.rows, 40);
   ASSERT_EQ(frame.columns, 100);
   // 25 rows in 40 start at row 7; 80 columns in 100 at column 10.
@@ -429,7 +429,7 @@ TEST(ComposeFrame, NoticeWhereTheTerminalIsTooSmall) {
   console.SetColours(15, 1);
   console.PrintText("VELKAN", false);
   for (const auto& [rows, columns] : {std::pair{20, 60}, {24, 80}, {25, 79}}) {
-    const TerminalFrame frame = ComposeFrame(console, rows, columns, ColourDepth::Direct, false);
+    const TerminalFrame frame = ComposeFrame(console, rows, columns, ColourDepth::Direct, 0);
     const std::string text = "Please enlarge the terminal to 80 x 25 (it has " +
                              std::to_string(columns) + " x " + std::to_string(rows) + ").";
     std::u32string notice(text.begin(), text.end());
@@ -447,7 +447,7 @@ TEST(ComposeFrame, NoticeWhereTheTerminalIsTooSmall) {
   }
   // The graphics screen needs 30 rows.
   console.SelectGraphicsScreen();
-  const TerminalFrame frame = ComposeFrame(console, 29, 80, ColourDepth::Direct, false);
+  const TerminalFrame frame = ComposeFrame(console, 29, 80, ColourDepth::Direct, 0);
   EXPECT_EQ(RowText(frame, 0).substr(0, 38), U"Please enlarge the terminal to 80 x 30");
 }
 
@@ -460,7 +460,7 @@ TEST(ComposeFrame, GraphicsScreenTextOnBlackAndBraille) {
   console.SetColours(14, 0);
   console.MoveCursor(5, 44);
   console.PrintText("+Vcc", false);
-  const TerminalFrame frame = ComposeFrame(console, 30, 80, ColourDepth::Palette256, false);
+  const TerminalFrame frame = ComposeFrame(console, 30, 80, ColourDepth::Palette256, 0);
   EXPECT_EQ(frame.At(4, 43), (TerminalCell{U'+', 14, 0}));
   EXPECT_EQ(frame.At(4, 46), (TerminalCell{U'c', 14, 0}));
   // The frame's corner, edge and inside, white on the blue field.
@@ -479,9 +479,16 @@ TEST(ComposeFrame, GraphicsScreenTextOnBlackAndBraille) {
                 (TerminalCell{braille.character, braille.foreground, braille.background}));
     }
   }
-  // Under an image the cells stay blank.
-  const TerminalFrame under = ComposeFrame(console, 30, 80, ColourDepth::Palette256, true);
+  // Under an image the cells stay blank: all 30 rows, or the first 29 with the last in cells.
+  const TerminalFrame under = ComposeFrame(console, 30, 80, ColourDepth::Palette256, 30);
   for (const TerminalCell& cell : under.cells) ASSERT_EQ(cell, TerminalCell{});
+  const TerminalFrame above = ComposeFrame(console, 30, 80, ColourDepth::Palette256, 29);
+  for (int row = 0; row < 30; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      ASSERT_EQ(above.At(row, column), row < 29 ? TerminalCell{} : frame.At(row, column))
+          << row << ", " << column;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // fitting the graphics screen to its cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "devices/terminal/sixel_image.h"
 
 namespace quillden {
@@ -50,6 +52,11 @@ TEST(ScaledScreen, EightBySixteenCellsArePixelForPixel) {
       ASSERT_EQ(image.pixels[y * 640 + x], canvas.Pixel(x, y)) << x << ", " << y;
     }
   }
+  // The first 29 rows alone: the same pixels, 464 rows of them.
+  const IndexedImage top = ScaledScreen(canvas, 8, 16, 29);
+  ASSERT_EQ(top.width, 640);
+  ASSERT_EQ(top.height, 464);
+  EXPECT_TRUE(std::equal(top.pixels.begin(), top.pixels.end(), image.pixels.begin()));
 }
 
 struct CellSize {

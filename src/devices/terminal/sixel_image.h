@@ -11,13 +11,15 @@
 
 namespace quillden {
 
-// The 640 x 480 pixels fitted to 80 x 30 terminal cells of `cellWidth` x `cellHeight` pixels:
-// each 8 x 16 cell of the screen becomes one terminal cell. Where pixels are merged, the rarest
-// colour among them wins, so one-pixel lines and glyph strokes survive on their fields.
-inline IndexedImage ScaledScreen(const GraphicsCanvas& canvas, int cellWidth, int cellHeight) {
+// The first `rows` text rows of the 640 x 480 pixels fitted to terminal cells of `cellWidth` x
+// `cellHeight` pixels: each 8 x 16 cell of the screen becomes one terminal cell. Where pixels are
+// merged, the rarest colour among them wins, so one-pixel lines and glyph strokes survive on
+// their fields.
+inline IndexedImage ScaledScreen(const GraphicsCanvas& canvas, int cellWidth, int cellHeight,
+                                 int rows = 30) {
   IndexedImage image;
   image.width = 80 * cellWidth;
-  image.height = 30 * cellHeight;
+  image.height = rows * cellHeight;
   image.pixels.resize(std::size_t(image.width) * image.height);
   // The source span of each target pixel within its cell, along one axis.
   const auto span = [](int target, int cellSize, int sourceSize) {

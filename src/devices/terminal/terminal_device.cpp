@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -259,7 +260,7 @@ class TerminalDevice final : public Device {
   int cellHeight_ = 16;
   bool stale_ = true;
   Shown shown_;
-  bool imageMode_ = false;
+  int imageRows_ = 0;  // of the graphics screen shown as an image; 0 for none
   bool imageSent_ = false;
   std::vector<std::uint8_t> imagePixels_;
 };
@@ -297,13 +298,11 @@ bool TerminalDevice::Start(std::string& error) {
       DepthFor(colorTerm ? colorTerm : "", tigetflag("RGB") > 0, tigetnum("colors"));
   // Erasing a run of blanks keeps their colour only where the terminal erases in the current
   // background.
-  const bool eraseRuns = Capability("ech") == "\x1b[%p1%dX" &&
-                         (tigetflag("bce") > 0 || depth == ColourDepth::Mono);
+  const bool eraseRuns =
+      Capability("ech") == "\x1b[%p1%dX" && (tigetflag("bce") > 0 || depth == ColourDepth::Mono);
   writer_.emplace(depth, eraseRuns);
 
-  std::string leave = "\x1b[0m\x1b[?25h";
-  if (sixel_) leave += "\x1b[?8452l";
-  leave += Capability("rmkx") + Capability("rmcup");
+  const std::string leave = "\x1b[0m\x1b[?25h" + Capability("rmkx") + Capability("rmcup");
   savedTerminal.leaveLength = std::min(leave.size(), sizeof savedTerminal.leave);
   std::memcpy(savedTerminal.leave, leave.data(), savedTerminal.leaveLength);
 
@@ -315,9 +314,6 @@ bool TerminalDevice::Start(std::string& error) {
     GiveTerminalBack();
     std::abort();
   });
-  // Sixel images leave the cursor beside them, not below, so one on the last rows can not
-  // scroll the screen.
-  if (sixel_) WriteAll(STDOUT_FILENO, "\x1b[?8452h", 8);
   rows_ = getmaxy(stdscr);
   columns_ = getmaxx(stdscr);
   MeasureCells();
@@ -347,27 +343,35 @@ void TerminalDevice::Resized() {
   stale_ = true;
 }
 
+// The graphics screen as an image covers its 30 rows, or 29 where the terminal has no row below
+// the screen: an image that reaches the terminal's last row scrolls it, so that row stays cells.
 void TerminalDevice::Render(const Console& console) {
   Shown now = TakeShown(console);
   if (!stale_ && now == shown_) return;
   const ScreenPlace place = PlaceScreen(console.Rows(), rows_, columns_);
-  const bool image = sixel_ && place.fits && console.Mode() == ScreenMode::Graphics;
-  if (image != imageMode_) {
+  int imageRows = 0;
+  if (sixel_ && place.fits && console.Mode() == ScreenMode::Graphics) {
+    imageRows = place.top + kGraphicsRows < rows_ ? kGraphicsRows : kGraphicsRows - 1;
+  }
+  if (imageRows != imageRows_) {
     // Entering or leaving the image clears the whole terminal, pixels included.
     writer_->Invalidate();
-    imageMode_ = image;
+    imageRows_ = imageRows;
     imageSent_ = false;
   }
-  TerminalFrame frame = ComposeFrame(console, rows_, columns_, writer_->Depth(), image);
+  TerminalFrame frame = ComposeFrame(console, rows_, columns_, writer_->Depth(), imageRows);
   std::string out;
-  if (image && (!imageSent_ || imagePixels_ != now.pixels)) {
+  const std::size_t imagePixels = std::size_t(imageRows) * 16 * GraphicsCanvas::kWidth;
+  if (imageRows > 0 &&
+      (!imageSent_ || !std::equal(now.pixels.begin(), now.pixels.begin() + imagePixels,
+                                  imagePixels_.begin(), imagePixels_.end()))) {
     TerminalFrame cells = frame;
     cells.cursorVisible = false;
     writer_->Update(cells, out);
     out += "\x1b[" + std::to_string(place.top + 1) + ";" + std::to_string(place.left + 1) + "H";
-    out += SixelSequence(ScaledScreen(console.Canvas(), cellWidth_, cellHeight_));
+    out += SixelSequence(ScaledScreen(console.Canvas(), cellWidth_, cellHeight_, imageRows));
     writer_->CursorMoved();
-    imagePixels_ = now.pixels;
+    imagePixels_.assign(now.pixels.begin(), now.pixels.begin() + imagePixels);
     imageSent_ = true;
   }
   writer_->Update(frame, out);
@@ -408,8 +412,7 @@ void TerminalDevice::Restore() {
   }
   if (savedTerminal.screenTaken) {
     savedTerminal.screenTaken = 0;
-    std::string leave = "\x1b[0m\x1b[?25h";
-    if (sixel_) leave += "\x1b[?8452l";
+    const std::string leave = "\x1b[0m\x1b[?25h";
     WriteAll(STDOUT_FILENO, leave.data(), leave.size());
     endwin();
   }

@@ -1,7 +1,7 @@
 // The console's screen laid out on a terminal of any size: centred where the terminal is larger,
 // a one-line notice where it is too small. The text screen shows its characters (a background b
 // as b mod 8); the graphics screen shows printed text on black and every other cell as braille,
-// or leaves its cells blank for an image drawn over them.
+// or leaves the cells of its first rows blank for an image drawn over them.
 #pragma once
 
 #include <algorithm>
@@ -48,9 +48,10 @@ inline TerminalCell ConsoleCell(const Console& console, int row, int column, Col
   return ShownCell(braille.character, braille.foreground, braille.background, depth);
 }
 
-// `imageShown`: the graphics screen is drawn as an image over its cells, which stay blank.
+// `imageRows`: the first rows of the graphics screen are drawn as an image over their cells,
+// which stay blank.
 inline TerminalFrame ComposeFrame(const Console& console, int terminalRows, int terminalColumns,
-                                  ColourDepth depth, bool imageShown) {
+                                  ColourDepth depth, int imageRows) {
   TerminalFrame frame(terminalRows, terminalColumns);
   const ScreenPlace place = PlaceScreen(console.Rows(), terminalRows, terminalColumns);
   if (!place.fits) {
@@ -61,12 +62,11 @@ inline TerminalFrame ComposeFrame(const Console& console, int terminalRows, int 
     }
     return frame;
   }
-  if (!(imageShown && console.Mode() == ScreenMode::Graphics)) {
-    for (int row = 1; row <= console.Rows(); ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        frame.At(place.top + row - 1, place.left + column - 1) =
-            ConsoleCell(console, row, column, depth);
-      }
+  const int firstRow = console.Mode() == ScreenMode::Graphics ? imageRows + 1 : 1;
+  for (int row = firstRow; row <= console.Rows(); ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      frame.At(place.top + row - 1, place.left + column - 1) =
+          ConsoleCell(console, row, column, depth);
     }
   }
   if (console.Reading()) {
