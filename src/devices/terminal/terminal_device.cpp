@@ -194,6 +194,45 @@ std::optional<Key> CharacterKey(wint_t ch) {
   return std::nullopt;
 }
 
+// After an ESC: whether what has already arrived behind it is the rest of an answer to the
+// device attributes request (over a slow line it can come after the wait for it), "[?", numbers
+// and semicolons, "c"; then it is dropped. Anything else is given back to be read as keys.
+bool LateDeviceAttributes() {
+  struct Read {
+    int result;
+    wint_t ch;
+  };
+  std::vector<Read> behind;
+  bool answer = false;
+  wtimeout(stdscr, 0);
+  for (;;) {
+    Read next{ERR, 0};
+    next.result = wget_wch(stdscr, &next.ch);
+    if (next.result == ERR) break;
+    behind.push_back(next);
+    const std::size_t i = behind.size() - 1;
+    if (next.result != OK) break;
+    if (next.ch == 'c' && i >= 2) {
+      answer = true;
+      break;
+    }
+    const bool fits = i == 0   ? next.ch == '['
+                      : i == 1 ? next.ch == '?'
+                               : (next.ch >= '0' && next.ch <= '9') || next.ch == ';';
+    if (!fits || i > 64) break;
+  }
+  wtimeout(stdscr, -1);
+  if (answer) return true;
+  for (auto it = behind.rbegin(); it != behind.rend(); ++it) {
+    if (it->result == OK) {
+      unget_wch(static_cast<wchar_t>(it->ch));
+    } else {
+      ungetch(static_cast<int>(it->ch));
+    }
+  }
+  return false;
+}
+
 // What was last drawn, to tell whether anything needs drawing at all.
 struct Shown {
   ScreenMode mode = ScreenMode::Text;
@@ -395,6 +434,7 @@ Key TerminalDevice::ReadKey(const Console& console) {
       }
     } else if (result == OK) {
       failures = 0;
+      if (ch == 27 && LateDeviceAttributes()) continue;
       if (auto key = CharacterKey(ch)) return *key;
     } else {
       // The terminal has gone away (or keeps failing): end as a hang-up would.

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Keys in the terminal device, at the menu's selection field: editing keys, Unicode typed as
+# its CP437 character (or ignored), Esc, Tab, and a late answer to the device attributes
+# request, which is not typing.
+set -uo pipefail
+binary=$(realpath "$1")
+. "$(dirname "$0")/common.bash"
+. "$(dirname "$0")/terminal_common.bash"
+trap tmux_stop EXIT
+
+# The field starts at row 15, column 44 of the screen: row 17, column 44 of the 30-row pane.
+field() { pane | sed -n 17p | cut -c44-60 | sed 's/ *$//'; }
+cursor() { tmux_ display-message -p -t 0 '#{cursor_x} #{cursor_y}'; }
+expect_field() {  # text cursor-column (from 1)
+  wait_for "[ \"\$(field)\" = '$1' ] && [ \"\$(cursor)\" = '$(($2 - 1)) 16' ]" 5 ||
+    fail "the field shows [$(field)] with the cursor at [$(cursor)], not [$1] at column $2"
+}
+
+tmux_run 80 30 TERM=tmux-256color -- "$binary"
+wait_for_pane "Press <ENTER> to continue."
+keys Enter
+wait_for_pane "Selection is"
+expect_field "" 44
+keys -l a2b; expect_field a2b 47
+keys Left BSpace; expect_field ab 45           # Backspace takes the 2 before the cursor
+keys Home; keys -l x; expect_field xb 45        # typing replaces
+keys IC; keys -l y; expect_field xyb 46         # Insert: typing inserts
+keys End; keys -l 'Ωé€'; expect_field xybΩé 49  # the euro sign is not in the PC's set
+keys Home DC; expect_field ybΩé 44
+keys Escape; expect_field "" 44                 # Esc empties the line
+# The answer to ESC [ c, arriving late and all at once, types nothing.
+keys -l $'\e[?63;1;2;4;6c'
+sleep 0.3
+expect_field "" 44
+# Esc with a key right behind it is still Esc and that key.
+keys -l $'12\e3'; expect_field 3 45
+keys Escape; expect_field "" 44
+keys Tab; expect_field "" 45                    # a tab is a character, shown as a blank
+keys -l 3; keys Enter
+expect_ended_with 0
+echo "terminal_keys_tmux: ok"
