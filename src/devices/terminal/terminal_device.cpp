@@ -404,11 +404,20 @@ void TerminalDevice::Render(const Console& console) {
   if (imageRows > 0 &&
       (!imageSent_ || !std::equal(now.pixels.begin(), now.pixels.begin() + imagePixels,
                                   imagePixels_.begin(), imagePixels_.end()))) {
+    const std::string image =
+        SixelSequence(ScaledScreen(console.Canvas(), cellWidth_, cellHeight_, imageRows));
+    if (image.empty()) {
+      // No image can be made: the cells show the graphics screen from now on.
+      sixel_ = false;
+      stale_ = true;
+      Render(console);
+      return;
+    }
     TerminalFrame cells = frame;
     cells.cursorVisible = false;
     writer_->Update(cells, out);
     out += "\x1b[" + std::to_string(place.top + 1) + ";" + std::to_string(place.left + 1) + "H";
-    out += SixelSequence(ScaledScreen(console.Canvas(), cellWidth_, cellHeight_, imageRows));
+    out += image;
     writer_->CursorMoved();
     imagePixels_.assign(now.pixels.begin(), now.pixels.begin() + imagePixels);
     imageSent_ = true;
