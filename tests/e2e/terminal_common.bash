@@ -14,15 +14,18 @@ tmux_stop() {
 }
 
 # tmux_run WIDTH HEIGHT [ENV=VALUE ...] -- ARGS: the program in a new pane of that size, inside
-# a shell that records `stty -g` before and after it and its exit status, in $TMUX_WORK.
+# a shell that records `stty -g` before and after it, its process id and its exit status, in
+# $TMUX_WORK.
 tmux_run() {
   local width=$1 height=$2
   shift 2
   local environment=()
   while [ "$1" != "--" ]; do environment+=("$1"); shift; done
   shift
-  rm -f "$TMUX_WORK/before" "$TMUX_WORK/after" "$TMUX_WORK/status"
-  local command="cd '$TMUX_WORK'; stty -g > before; env ${environment[*]} $* ; echo \$? > status; stty -g > after; sleep 600"
+  rm -f "$TMUX_WORK/before" "$TMUX_WORK/after" "$TMUX_WORK/status" "$TMUX_WORK/pid"
+  local command="cd '$TMUX_WORK'; stty -g > before;"
+  command+=" sh -c 'echo \$\$ > pid; exec \"\$@\"' program env ${environment[*]} $*;"
+  command+=" echo \$? > status; stty -g > after; sleep 600"
   tmux_ kill-server 2>/dev/null
   TMUX_RUNS=$((TMUX_RUNS + 1))
   TMUX_SOCKET="quillden-term-$$-$TMUX_RUNS"

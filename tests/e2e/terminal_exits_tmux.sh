@@ -8,14 +8,13 @@ binary=$(realpath "$1")
 . "$(dirname "$0")/terminal_common.bash"
 trap tmux_stop EXIT
 
-program_pid() { pgrep -P "$(tmux_ display-message -p -t 0 '#{pane_pid}')" -x quillden; }
 
 for signal in TERM HUP INT QUIT; do
   tmux_run 80 30 -- "$binary"
   wait_for_pane "Press <ENTER> to continue."
   keys Enter
   wait_for_pane "MAIN MENU"
-  pid=$(program_pid) || fail "no program process in the pane"
+  pid=$(cat "$TMUX_WORK/pid") || fail "no process id of the program"
   kill -s "$signal" "$pid"
   expect_ended_with $((128 + $(kill -l "$signal")))
 done
