@@ -66,5 +66,6 @@ window_type 34567890123456789012345678901234567
 cursor_check edge 15 80 FFFFFF
 window_key ctrl+c
 window_wait_exit 10
+[ "$WINDOW_STATUS" = 130 ] || cat "$work/window.stderr" >&2
 expect_eq 130 "$WINDOW_STATUS" "exit status after Ctrl+C"
 echo "window_cursor_xvfb: ok"

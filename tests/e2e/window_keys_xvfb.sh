@@ -63,5 +63,6 @@ for edit in "${edits[@]}"; do
 done
 window_key ctrl+c
 window_wait_exit 10
+[ "$WINDOW_STATUS" = 130 ] || cat "$work/window.stderr" >&2
 expect_eq 130 "$WINDOW_STATUS" "exit status after Ctrl+C"
 echo "window_keys_xvfb: ok"

@@ -3,6 +3,7 @@
 #if QUILLDEN_HAVE_SDL2
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,18 @@
 
 namespace quillden {
 namespace {
+
+// This SDL may still send its wake-up message to the window while the window is being destroyed;
+// the X server answers with BadWindow, which Xlib's own handler makes fatal (exit status 1).
+// While the window closes such errors are harmless and dropped; any other goes to the handler
+// that was there before.
+XErrorHandler previousErrorHandler = nullptr;
+bool windowClosing = false;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (windowClosing && error->error_code == BadWindow) return 0;
+  return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
 
 // The largest screen is the graphics screen; the window is sized for it, and the 640 x 400
 // text screen sits centred in the same window between black bands.
@@ -104,6 +117,7 @@ void WindowDevice::Close() {
   if (frame_ != nullptr) SDL_FreeSurface(frame_);
   frame_ = nullptr;
   if (window_ != nullptr) {
+    windowClosing = true;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
@@ -345,6 +359,8 @@ std::unique_ptr<Device> MakeWindowDevice(std::string& error) {
   // The window's pixels are written by the program itself (see Present): the plain window
   // surface, without a GPU renderer behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Before SDL starts, so that SDL's own handler hands errors on to this one.
+  if (previousErrorHandler == nullptr) previousErrorHandler = XSetErrorHandler(OnXError);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("can not open a window: ") + SDL_GetError();
     SDL_Quit();
