@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/steps.h"
 #include "entry_form_expectation.h"
+#include "support/design_state_fields.h"
 
 namespace quillden {
 namespace {
@@ -19,38 +20,8 @@ using entry_testing::FormRun;
 using entry_testing::SingleEntries;
 using testing::SameScreen;
 
-struct NamedField {
-  const char* name;
-  float DesignState::*field;
-};
-
-const std::vector<NamedField> kNumbers = {
-    {"voutPkPk", &DesignState::voutPkPk},
-    {"vinPkPk", &DesignState::vinPkPk},
-    {"fLow", &DesignState::fLow},
-    {"loadOhms", &DesignState::loadOhms},
-    {"tolerancePct", &DesignState::tolerancePct},
-    {"vcc", &DesignState::vcc},
-    {"fHigh", &DesignState::fHigh},
-    {"voutLimit", &DesignState::voutLimit},
-    {"gain", &DesignState::gain},
-    {"r3Ideal", &DesignState::r3Ideal},
-    {"rTotalDual", &DesignState::rTotalDual},
-    {"r2Ideal", &DesignState::r2Ideal},
-    {"r1Ideal", &DesignState::r1Ideal},
-    {"c1Ideal", &DesignState::c1Ideal},
-    {"c2Ideal", &DesignState::c2Ideal},
-    {"r4Ideal", &DesignState::r4Ideal},
-    {"rTotalSingle", &DesignState::rTotalSingle},
-    {"c3Ideal", &DesignState::c3Ideal},
-    {"r1Std", &DesignState::r1Std},
-    {"r2Std", &DesignState::r2Std},
-    {"r3Std", &DesignState::r3Std},
-    {"r4Std", &DesignState::r4Std},
-    {"c1Std", &DesignState::c1Std},
-    {"c2Std", &DesignState::c2Std},
-    {"c3Std", &DesignState::c3Std},
-};
+using testing::NamedField;
+const std::vector<NamedField>& kNumbers = testing::kDesignStateNumbers;
 
 // Every field of the state against the expectation.
 ::testing::AssertionResult SameState(const DesignState& expected, const DesignState& actual) {

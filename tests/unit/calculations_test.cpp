@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/steps.h"
+#include "support/design_state_fields.h"
 #include "support/harness.h"
 
 namespace quillden {
@@ -29,39 +30,8 @@ using testing::ScreenBuilder;
                                        << actual << std::defaultfloat << " (" << actual << ")";
 }
 
-struct NamedField {
-  const char* name;
-  float DesignState::*field;
-};
-
-// Every number of the design state, for comparing whole states.
-const NamedField kNumbers[] = {
-    {"voutPkPk", &DesignState::voutPkPk},
-    {"vinPkPk", &DesignState::vinPkPk},
-    {"fLow", &DesignState::fLow},
-    {"loadOhms", &DesignState::loadOhms},
-    {"tolerancePct", &DesignState::tolerancePct},
-    {"vcc", &DesignState::vcc},
-    {"fHigh", &DesignState::fHigh},
-    {"voutLimit", &DesignState::voutLimit},
-    {"gain", &DesignState::gain},
-    {"r3Ideal", &DesignState::r3Ideal},
-    {"rTotalDual", &DesignState::rTotalDual},
-    {"r2Ideal", &DesignState::r2Ideal},
-    {"r1Ideal", &DesignState::r1Ideal},
-    {"c1Ideal", &DesignState::c1Ideal},
-    {"c2Ideal", &DesignState::c2Ideal},
-    {"r4Ideal", &DesignState::r4Ideal},
-    {"rTotalSingle", &DesignState::rTotalSingle},
-    {"c3Ideal", &DesignState::c3Ideal},
-    {"r1Std", &DesignState::r1Std},
-    {"r2Std", &DesignState::r2Std},
-    {"r3Std", &DesignState::r3Std},
-    {"r4Std", &DesignState::r4Std},
-    {"c1Std", &DesignState::c1Std},
-    {"c2Std", &DesignState::c2Std},
-    {"c3Std", &DesignState::c3Std},
-};
+using testing::NamedField;
+const std::vector<NamedField>& kNumbers = testing::kDesignStateNumbers;
 
 const NamedField& Field(const std::string& name) {
   for (const NamedField& n : kNumbers) {
