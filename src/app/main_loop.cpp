@@ -9,11 +9,6 @@ namespace {
 constexpr std::uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
 constexpr std::uint8_t kHorizontal = 205, kVertical = 186;
 
-void PrintAt(Console& console, int row, int column, std::string_view text) {
-  console.MoveCursor(row, column);
-  console.PrintText(text, true);
-}
-
 std::string Frame(std::uint8_t code) {
   return Repeated(code, 1);
 }

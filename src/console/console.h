@@ -104,6 +104,12 @@ inline std::string Padded(std::string_view text, std::size_t width) {
   return out;
 }
 
+// Writes `text` at `row`, `column` and ends the line: how every screen places its fixed texts.
+inline void PrintAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  console.PrintText(text, true);
+}
+
 // `count` copies of one CP437 character.
 inline std::string Repeated(std::uint8_t code, std::size_t count) {
   return std::string(count, static_cast<char>(code));

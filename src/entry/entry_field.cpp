@@ -4,11 +4,6 @@
 
 namespace quillden {
 
-void PrintAt(Console& console, int row, int column, std::string_view text) {
-  console.MoveCursor(row, column);
-  console.PrintText(text, true);
-}
-
 void PrintAt(Console& console, int row, int column, FormText text) {
   PrintAt(console, row, column, Padded(text.text, text.width));
 }

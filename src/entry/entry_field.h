@@ -24,8 +24,7 @@ struct FormText {
   std::size_t width = 0;
 };
 
-// Writes `text` at `row`, `column` and ends the line.
-void PrintAt(Console& console, int row, int column, std::string_view text);
+// Writes `text`, padded to its width, at `row`, `column` and ends the line.
 void PrintAt(Console& console, int row, int column, FormText text);
 // A row made of a text, a number and a second text, from column 8.
 void PrintLineWithNumber(Console& console, int row, std::string_view before, float number,
