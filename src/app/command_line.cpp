@@ -1,9 +1,5 @@
 #include "app/command_line.h"
 
-#ifndef QUILLDEN_DATA_DIR
-#define QUILLDEN_DATA_DIR "/usr/local/share/quillden"
-#endif
-
 namespace quillden {
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& arguments,
@@ -77,19 +73,7 @@ std::string UsageText() {
          "                  {Left} {Right} {Home} {End} {Ins} {Del} {BS} {Esc} {CtrlC}, {{ is {\n"
          "  --dump DIR      write NNN.txt, NNN.attr and NNN.png at every wait for input\n"
          "Exit status: 0 quit from the menu, 130 Ctrl+C, 1 run-time error, 2 usage error,\n"
-         "3 the key file ended while the program waited for a key.\n";
-}
-
-std::filesystem::path ResolveDataDirectory(const Options& options,
-                                           const std::filesystem::path& executable) {
-  if (options.dataDirectory) return *options.dataDirectory;
-  std::error_code ignored;
-  const std::filesystem::path here = executable.parent_path();
-  for (const std::filesystem::path& candidate :
-       {here / "data", here / ".." / "share" / "quillden"}) {
-    if (std::filesystem::is_directory(candidate, ignored)) return candidate.lexically_normal();
-  }
-  return QUILLDEN_DATA_DIR;
+         "3 the key file ended while the program waited for a key, 6 no data directory.\n";
 }
 
 }  // namespace quillden

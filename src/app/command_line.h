@@ -24,9 +24,4 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
                                         std::string& error);
 std::string UsageText();
 
-// `--data-dir`, else data/ beside the executable, else ../share/quillden from it, else the
-// directory compiled in.
-std::filesystem::path ResolveDataDirectory(const Options& options,
-                                           const std::filesystem::path& executable);
-
 }  // namespace quillden

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/data_directory.h"
+#include "app/exit_status.h"
 #include "app/main_loop.h"
 #include "devices/headless/headless_device.h"
 #include "devices/terminal/terminal_device.h"
@@ -88,7 +90,12 @@ int main(int argc, char** argv) {
     std::cerr << "quillden: the design command is not available in this version\n";
     return 2;
   }
-  const auto dataDirectory = ResolveDataDirectory(*options, ExecutablePath(argv[0]));
+  const auto dataDirectory =
+      FindDataDirectory(options->dataDirectory, ExecutablePath(argv[0]), error);
+  if (!dataDirectory) {
+    std::cerr << "quillden: " << error << "\n";
+    return kExitNoDataDirectory;
+  }
   std::unique_ptr<Device> device;
   switch (options->device) {
     case Options::DeviceKind::Headless:
@@ -110,5 +117,5 @@ int main(int argc, char** argv) {
     std::cerr << "quillden: " << error << "\n";
     return 2;
   }
-  return RunInteractive(*device, dataDirectory);
+  return RunInteractive(*device, *dataDirectory);
 }
