@@ -1,9 +1,13 @@
 #include "design/standard_value_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <system_error>
 
 namespace quillden {
@@ -16,27 +20,53 @@ double RecordValue(const RecordBuffer& buffer) {
 
 std::string StandardValueTable::Open(const std::filesystem::path& path, int recordLength) {
   Close();
-  std::error_code error;
-  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-  if (!std::filesystem::is_directory(directory, error)) return "no such directory";
-  const auto status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) return "no such file";
-  if (!std::filesystem::is_regular_file(status)) return "not a file";
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::system_category().message(errno);
-  bytes_.clear();
-  std::uint8_t chunk[8192];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    bytes_.insert(bytes_.end(), chunk, chunk + got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return "can not be read";
-  open_ = true;
-  recordLength_ = recordLength;
-  std::string reason = Check();
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOTDIR) return "no such directory";
+    if (error == ENOENT) {
+      std::error_code ignored;
+      const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+      return std::filesystem::is_directory(directory, ignored) ? "no such file"
+                                                               : "no such directory";
+    }
+    return std::system_category().message(error);
+  }
+  std::string reason = ReadWhole(fd, recordLength);
+  ::close(fd);
+  if (reason.empty()) {
+    open_ = true;
+    recordLength_ = recordLength;
+    reason = Check();
+  }
   if (!reason.empty()) Close();
   return reason;
+}
+
+// The size comes first, so that neither a huge file nor one that never ends (a device) is read.
+std::string StandardValueTable::ReadWhole(int fd, int recordLength) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::system_category().message(errno);
+  if (!S_ISREG(info.st_mode)) return "not a file";
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  const auto largest =
+      static_cast<std::uintmax_t>(kMaxRecords) * static_cast<std::uintmax_t>(recordLength);
+  if (size > largest) {
+    return "size " + std::to_string(size) + " is more than the " + std::to_string(kMaxRecords) +
+           " records a table can hold";
+  }
+  bytes_.resize(static_cast<std::size_t>(size));
+  std::size_t got = 0;
+  while (got < bytes_.size()) {
+    const ssize_t n = ::read(fd, bytes_.data() + got, bytes_.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::system_category().message(errno);
+    if (n == 0) break;  // the file shrank since fstat: what is there is the table
+    got += static_cast<std::size_t>(n);
+  }
+  bytes_.resize(got);
+  return "";
 }
 
 std::string StandardValueTable::Check() {
@@ -50,9 +80,16 @@ std::string StandardValueTable::Check() {
   double previous = 0;
   for (long n = 1; n <= recordCount_; ++n) {
     const double value = Value(n);
-    if (!std::isfinite(value)) return "record " + std::to_string(n) + " is not a finite number";
+    const std::string record = "record " + std::to_string(n);
+    if (!std::isfinite(value)) return record + " is not a finite number";
+    if (!(value > 0)) return record + " is not positive";
+    // Every value becomes a single-precision component value: beyond that range it would be
+    // infinite, below its normal range it would lose its precision or become 0.
+    if (value > std::numeric_limits<float>::max() || !std::isnormal(static_cast<float>(value))) {
+      return record + " is not a normal single-precision number";
+    }
     if (n > 1 && !(value > previous)) {
-      return "record " + std::to_string(n) + " is not above record " + std::to_string(n - 1);
+      return record + " is not above record " + std::to_string(n - 1);
     }
     previous = value;
   }

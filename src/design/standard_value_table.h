@@ -17,14 +17,18 @@ double RecordValue(const RecordBuffer& buffer);
 
 class StandardValueTable {
  public:
+  // Far more than any series over any range of decades needs (E192 over twelve decades is 2,305).
+  static constexpr long kMaxRecords = 4096;
+
   StandardValueTable() = default;
   StandardValueTable(const StandardValueTable&) = delete;
   StandardValueTable& operator=(const StandardValueTable&) = delete;
   ~StandardValueTable() { Close(); }
 
   // Opens `path` for reading by record (closing any file this table had open) and checks that it
-  // can serve as a table: a whole number of records, at least two, every value finite and above
-  // the one before it. Gives the reason it can not, or an empty text when the table is open.
+  // can serve as a table: a regular file of at most kMaxRecords whole records, at least two, every
+  // value a positive normal single-precision number above the one before it. Gives the reason it
+  // can not, or an empty text when the table is open.
   std::string Open(const std::filesystem::path& path, int recordLength);
   void Close();
   bool IsOpen() const { return open_; }
@@ -36,6 +40,7 @@ class StandardValueTable {
   long RecordCount() const { return recordCount_; }
 
  private:
+  std::string ReadWhole(int fd, int recordLength);
   std::string Check();
 
   // The whole file, read when it is opened: a scan reads every record, and a read from the

@@ -1,11 +1,16 @@
 // The search for the nearest standard value, the snap steps, and what a pass does with a table
 // it can not read. The tables are small files each test writes for itself.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -394,8 +399,169 @@ INSTANTIATE_TEST_SUITE_P(
               WriteTable(d / "1RESARY.DAT", {100, 470, std::numeric_limits<double>::infinity()});
               return WithCapacitors(d);
             },
-            "record 3 is not a finite number"}),
+            "record 3 is not a finite number"},
+        // Values that are no component values: the panel would show them as "-.5", "Inf" or 0.
+        UnreadableCase{"Negative",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {-0.5, 470, 1000});
+                         return WithCapacitors(d);
+                       },
+                       "record 1 is not positive"},
+        UnreadableCase{"Zero",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {0, 470, 1000});
+                         return WithCapacitors(d);
+                       },
+                       "record 1 is not positive"},
+        UnreadableCase{"Negative_zero",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {-0.0, 470, 1000});
+                         return WithCapacitors(d);
+                       },
+                       "record 1 is not positive"},
+        UnreadableCase{"Beyond_single_precision",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {100, 470, 1e300});
+                         return WithCapacitors(d);
+                       },
+                       "record 3 is not a normal single-precision number"},
+        UnreadableCase{"Just_beyond_single_precision",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {100, 470, 3.5e38});
+                         return WithCapacitors(d);
+                       },
+                       "record 3 is not a normal single-precision number"},
+        UnreadableCase{"A_double_denormal",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {1e-310, 470, 1000});
+                         return WithCapacitors(d);
+                       },
+                       "record 1 is not a normal single-precision number"},
+        UnreadableCase{"A_single_precision_denormal",
+                       [](const auto& d) {
+                         WriteTable(d / "1RESARY.DAT", {1e-40, 470, 1000});
+                         return WithCapacitors(d);
+                       },
+                       "record 1 is not a normal single-precision number"},
+        // The size is known before anything is read: a sparse gigabyte is refused at once.
+        UnreadableCase{"A_gigabyte",
+                       [](const auto& d) {
+                         WriteBytes(d / "1RESARY.DAT", "");
+                         std::filesystem::resize_file(d / "1RESARY.DAT", 1u << 30);
+                         return WithCapacitors(d);
+                       },
+                       "size 1073741824 is more than the 4096 records a table can hold"},
+        UnreadableCase{"One_record_too_many",
+                       [](const auto& d) {
+                         std::vector<double> values;
+                         for (int i = 1; i <= 4097; ++i) values.push_back(i);
+                         WriteTable(d / "1RESARY.DAT", values);
+                         return WithCapacitors(d);
+                       },
+                       "size 32776 is more than the 4096 records a table can hold"},
+        // Files that are no regular files are refused without reading (and without waiting for a
+        // FIFO's writer).
+        UnreadableCase{"A_FIFO",
+                       [](const auto& d) {
+                         ::mkfifo((d / "1RESARY.DAT").c_str(), 0600);
+                         return WithCapacitors(d);
+                       },
+                       "not a file"},
+        UnreadableCase{"A_device",
+                       [](const auto& d) {
+                         std::filesystem::create_symlink("/dev/zero", d / "1RESARY.DAT");
+                         return WithCapacitors(d);
+                       },
+                       "not a file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The largest table there can be is read whole.
+TEST(StandardValueTableFile, TheLargestTableOpens) {
+  ScratchDirectory dir;
+  std::vector<double> values;
+  for (int i = 1; i <= 4096; ++i) values.push_back(i);
+  WriteTable(dir.Path() / "T.DAT", values, 12);
+  StandardValueTable table;
+  ASSERT_EQ(table.Open(dir.Path() / "T.DAT", 12), "");
+  EXPECT_EQ(table.RecordCount(), 4096);
+  EXPECT_EQ(table.Value(4096), 4096);
+}
+
+// Runs `work` as an ordinary user and gives its result; nullopt where that can not be done. Root
+// passes every permission check, so under root the work runs in a child process that has given
+// up root for the user nobody.
+std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& work) {
+  if (::geteuid() != 0) return work();
+  int channel[2];
+  if (::pipe(channel) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    std::string result = "\x01";
+    if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+        ::setresuid(65534, 65534, 65534) == 0) {
+      result = work();
+    }
+    (void)!::write(channel[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string result;
+  char buffer[512];
+  ssize_t got = 0;
+  while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0) result.append(buffer, got);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (child < 0 || result == "\x01") return std::nullopt;
+  return result;
+}
+
+// A data directory that can not be searched: the system's reason, not a missing file. One that
+// can be searched but not listed serves its tables, since they are opened by name.
+TEST(UnreadableTable, ThePermissionReasonOfTheSystem) {
+  struct Case {
+    std::filesystem::perms directory;
+    std::filesystem::perms file;
+    const char* reason;
+  };
+  using std::filesystem::perms;
+  const Case cases[] = {
+      {perms::none, perms::owner_read, "Permission denied"},
+      {perms::owner_read | perms::owner_write, perms::owner_read, "Permission denied"},
+      {perms::owner_all, perms::none, "Permission denied"},
+      {perms::owner_write | perms::owner_exec, perms::all, ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory scratch;
+    std::filesystem::permissions(scratch.Path(), perms::all);  // nobody may enter the scratch
+    const std::filesystem::path tables = scratch.Path() / "tables";
+    std::filesystem::create_directory(tables);
+    WriteTable(tables / "1RESARY.DAT", {1000, 22100, 22600, 24900, 25500, 1e6});
+    WriteTable(tables / "CAPTRARY.DAT", {1e-9, 2.2e-9, 4.7e-9, 1e-6, 1e-5}, 12);
+    std::filesystem::permissions(tables / "1RESARY.DAT", c.file);
+    std::filesystem::permissions(tables, c.directory);
+    if (::geteuid() == 0) {
+      // Files and directories belong to whom the work runs as.
+      (void)!::chown(tables.c_str(), 65534, 65534);
+      (void)!::chown((tables / "1RESARY.DAT").c_str(), 65534, 65534);
+    }
+    const auto message = AsOrdinaryUser([&] {
+      Harness h("\n");
+      PrepareDualPass(h);
+      h.session.dataDirectory = tables;
+      h.Run(ComputeDualValues);
+      return h.session.state.ReturningToMenu() ? MessageText(h) : std::string();
+    });
+    std::filesystem::permissions(tables, perms::owner_all);
+    if (!message) GTEST_SKIP() << "running as root, and root can not become the user nobody";
+    const std::string expected = *c.reason == 0 ? ""
+                                                : "Can not read the standard-value table " +
+                                                      (tables / "1RESARY.DAT").string() + " (" +
+                                                      c.reason + ")";
+    EXPECT_EQ(*message, expected) << static_cast<int>(c.directory);
+  }
+}
 
 // The resistor table is fine and the capacitor table is not: the resistors are snapped, then
 // the capacitor step ends the pass.
