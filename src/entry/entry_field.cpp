@@ -16,17 +16,19 @@ void PrintLineWithNumber(Console& console, int row, std::string_view before, flo
   console.PrintText(after, true);
 }
 
-void Reject(Console& console, const std::function<void()>& writeMessage, int promptRow,
-            FormText prompt) {
+void Reject(Console& console, const NumericField& field, const Rejection& rejection) {
+  const int messageRow = rejection.onFieldRow ? field.row : field.messageRow;
+  const int promptRow = rejection.onFieldRow ? field.row + 1 : field.promptRow;
   console.Beep();
-  writeMessage();
+  if (rejection.number) {
+    PrintLineWithNumber(console, messageRow, rejection.message.text, *rejection.number,
+                        Padded(rejection.after.text, rejection.after.width));
+  } else {
+    PrintAt(console, messageRow, kFormColumn, rejection.message);
+  }
   console.MoveCursor(promptRow, kFormColumn);
-  const std::string ignored = console.ReadLine(Padded(prompt.text, prompt.width));
-}
-
-void Reject(Console& console, int messageRow, FormText message, int promptRow, FormText prompt) {
-  Reject(
-      console, [&] { PrintAt(console, messageRow, kFormColumn, message); }, promptRow, prompt);
+  const std::string ignored =
+      console.ReadLine(Padded(rejection.prompt.text, rejection.prompt.width));
 }
 
 std::string ReadEntry(Console& console, const NumericField& field) {
@@ -41,7 +43,7 @@ bool AsksForMenu(const std::string& entry) {
 }
 
 bool AskNumericField(Session& session, const NumericField& field, const std::function<void()>& draw,
-                     float& value, const std::function<bool()>& accepts) {
+                     float& value, const std::function<std::optional<Rejection>()>& check) {
   Console& console = session.console;
   for (;;) {
     draw();
@@ -53,12 +55,13 @@ bool AskNumericField(Session& session, const NumericField& field, const std::fun
     }
     const NumericResult number = NumericValue(entry);
     if (!FitsSingle(number)) {
-      Reject(console, field.messageRow, {kTooLarge, field.messageWidth}, field.promptRow,
-             field.prompt);
+      Reject(console, field, NumberTooLarge(field.id, field.mode));
       continue;
     }
     value = static_cast<float>(number.value);
-    if (accepts()) return true;
+    const std::optional<Rejection> rejection = check();
+    if (!rejection) return true;
+    Reject(console, field, *rejection);
   }
 }
 

@@ -29,8 +29,7 @@ constexpr std::array<SwingLimitRow, 53> kOutputSwingLimits{{
 
 }  // namespace
 
-void LookUpOutputSwingLimit(Session& session) {
-  DesignState& state = session.state;
+void LookUpOutputSwingLimit(DesignState& state) {
   for (const SwingLimitRow& row : kOutputSwingLimits) {
     if (state.fHigh > row.fHighBound) continue;
     state.voutLimit = row.voutLimit;

@@ -7,6 +7,9 @@ namespace quillden {
 
 // Sets voutLimit from fHigh: the limit of the first row whose bound fHigh does not exceed. Above
 // the last bound voutLimit keeps its value.
-void LookUpOutputSwingLimit(Session& session);
+void LookUpOutputSwingLimit(DesignState& state);
+inline void LookUpOutputSwingLimit(Session& session) {
+  LookUpOutputSwingLimit(session.state);
+}
 
 }  // namespace quillden

@@ -27,44 +27,24 @@ constexpr std::string_view kLoadLabel = " The load (in ohms)=";
 constexpr std::string_view kToleranceLabel = " Resistor tolerance (1, 5, or 10)=";
 constexpr std::string_view kToleranceNote = " On <ENTER> computer defualts to 1%.";
 
-// Messages and their prompts.
-constexpr FormText kFrequencyNegative{" Frequency must be positive.", 65};
-constexpr FormText kFrequencyNegativePrompt{kTryAgain, 47};
-constexpr FormText kBelowLowest{" Must be greater then or equal to lowest expected frequency.", 65};
-constexpr FormText kBelowLowestPrompt{kTryAgain, 47};
-constexpr FormText kInpractical{" That frequency is inpractical for this design.", 65};
-constexpr FormText kInpracticalPrompt{kTryAgain, 44};
-constexpr FormText kLoadNegative{" The load must be a positive value.", 42};
-constexpr FormText kLoadNegativePrompt{kTryAgian};
-constexpr FormText kLoadZero{" The load can't be 0.", 41};
-constexpr FormText kLoadZeroPrompt{kTryAgian};
-
-constexpr float kLowestDefault = 60.0f;
-constexpr float kLowestMaximum = 64000000.0f;
-constexpr float kHighestMaximum = 112000000.0f;
-
-// A number too large to store is answered like each field's first message.
-constexpr NumericField kLowestField{.row = 5,
+constexpr NumericField kLowestField{.id = EntryField::LowestFrequency,
+                                    .row = 5,
                                     .blankColumn = 63,
                                     .blanks = 9,
                                     .messageRow = 6,
-                                    .messageWidth = kFrequencyNegative.width,
-                                    .promptRow = 7,
-                                    .prompt = kFrequencyNegativePrompt};
-constexpr NumericField kHighestField{.row = 8,
+                                    .promptRow = 7};
+constexpr NumericField kHighestField{.id = EntryField::HighestFrequency,
+                                     .row = 8,
                                      .blankColumn = 62,
                                      .blanks = 10,
                                      .messageRow = 8,
-                                     .messageWidth = kFrequencyNegative.width,
-                                     .promptRow = 9,
-                                     .prompt = kFrequencyNegativePrompt};
-constexpr NumericField kLoadField{.row = 19,
+                                     .promptRow = 9};
+constexpr NumericField kLoadField{.id = EntryField::Load,
+                                  .row = 19,
                                   .blankColumn = 29,
                                   .blanks = 12,
                                   .messageRow = 19,
-                                  .messageWidth = kLoadNegative.width,
-                                  .promptRow = 20,
-                                  .prompt = kLoadNegativePrompt};
+                                  .promptRow = 20};
 
 void DrawFrame(Session& session) {
   Console& console = session.console;
@@ -89,25 +69,14 @@ bool AskLowestFrequency(Session& session) {
     PrintAt(console, 6, kFormColumn, {kLowestNote, kFormWidth});
     PrintAt(console, 7, kFormColumn, std::string(kFormWidth, ' '));
   };
-  const auto accepts = [&] {
-    if (state.fLow < 0) {
-      Reject(console, 6, kFrequencyNegative, 7, kFrequencyNegativePrompt);
-      return false;
-    }
-    if (state.fLow < kLowestDefault) {
-      state.fLow = kLowestDefault;
-      console.MoveCursor(5, 64);
-      console.SetColours(15, 1);
-      console.PrintText("60", true);
-      return true;
-    }
-    if (state.fLow > kLowestMaximum) {
-      Reject(console, 6, kInpractical, 7, kInpracticalPrompt);
-      return false;
-    }
-    return true;
-  };
-  return AskNumericField(session, kLowestField, draw, state.fLow, accepts);
+  const auto check = [&] { return CheckLowestFrequency(state); };
+  if (!AskNumericField(session, kLowestField, draw, state.fLow, check)) return false;
+  if (RaiseLowestFrequency(state)) {
+    console.MoveCursor(5, 64);
+    console.SetColours(15, 1);
+    console.PrintText("60", true);
+  }
+  return true;
 }
 
 bool AskHighestFrequency(Session& session) {
@@ -118,19 +87,8 @@ bool AskHighestFrequency(Session& session) {
     PrintAt(console, 8, kFormColumn, {kHighestLabel, kFormWidth});
     PrintAt(console, 9, kFormColumn, std::string(kFormWidth, ' '));
   };
-  const auto accepts = [&] {
-    if (state.fHigh < 0) {
-      Reject(console, 8, kFrequencyNegative, 9, kFrequencyNegativePrompt);
-    } else if (state.fHigh < state.fLow) {
-      Reject(console, 8, kBelowLowest, 9, kBelowLowestPrompt);
-    } else if (state.fHigh > kHighestMaximum) {
-      Reject(console, 8, kInpractical, 9, kInpracticalPrompt);
-    } else {
-      return true;
-    }
-    return false;
-  };
-  return AskNumericField(session, kHighestField, draw, state.fHigh, accepts);
+  const auto check = [&] { return CheckHighestFrequency(state); };
+  return AskNumericField(session, kHighestField, draw, state.fHigh, check);
 }
 
 bool AskLoad(Session& session) {
@@ -141,17 +99,8 @@ bool AskLoad(Session& session) {
     PrintAt(console, 19, kFormColumn, {kLoadLabel, kFormWidth});
     PrintAt(console, 20, kFormColumn, std::string(kFormWidth, ' '));
   };
-  const auto accepts = [&] {
-    if (state.loadOhms < 0) {
-      Reject(console, 19, kLoadNegative, 20, kLoadNegativePrompt);
-    } else if (state.loadOhms == 0) {
-      Reject(console, 19, kLoadZero, 20, kLoadZeroPrompt);
-    } else {
-      return true;
-    }
-    return false;
-  };
-  return AskNumericField(session, kLoadField, draw, state.loadOhms, accepts);
+  const auto check = [&] { return CheckLoad(state); };
+  return AskNumericField(session, kLoadField, draw, state.loadOhms, check);
 }
 
 // Asked once and stored as typed; the colours of the entry field stay current.
@@ -167,9 +116,7 @@ void AskTolerance(Session& session) {
     session.state.SetReturnToMenu();
     return;
   }
-  // A number too large to store counts as no number: the 1 % default.
-  const NumericResult number = NumericValue(entry);
-  session.state.tolerancePct = FitsSingle(number) ? static_cast<float>(number.value) : 0.0f;
+  session.state.tolerancePct = ToleranceValue(NumericValue(entry));
 }
 
 }  // namespace
@@ -178,7 +125,7 @@ void EnterRequirements(Session& session) {
   DrawFrame(session);
   if (!AskLowestFrequency(session)) return;
   if (!AskHighestFrequency(session)) return;
-  LookUpOutputSwingLimit(session);
+  LookUpOutputSwingLimit(session.state);
   if (session.state.menuChoice == 1) EnterSignalAndSupplyDual(session);
   if (session.state.menuChoice == 2) EnterSignalAndSupplySingle(session);
   if (session.state.ReturningToMenu()) return;

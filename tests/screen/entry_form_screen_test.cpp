@@ -266,6 +266,37 @@ TEST(EntryForm, TooLargeKeepsTheLastRejectedEntry) {
             Pad(Blanks(7) + " That number is too large.", 72) + Blanks(8));
 }
 
+// An input so small that the gain overflows single precision: the output is refused on the
+// output field's message row, with the prompt of its first message; a smaller output whose gain
+// fits is then accepted. (10 / 1.4E-45 is about 7E45, above the largest float, 3.4E38;
+// 1E-7 / 1.4E-45 is about 7E37.)
+TEST(EntryForm, GainBeyondSinglePrecisionIsRefusedAtTheOutput) {
+  struct Case {
+    FormExpectation form;
+    int messageRow;
+    std::string prompt;
+  };
+  for (Case c : {Case{Dual(), 12, Pad(kTryAgian, 44)}, Case{Single(), 13, kTryAgian}}) {
+    c.form.entries.vin = "1E-45";
+    const std::string keys = c.form.KeysBefore(Field::Output) + "10\n";
+    FormRun run(keys, c.form.menuChoice);
+    EXPECT_EQ(run.Run(EnterRequirements), 3);
+    ScreenBuilder expected = c.form.Build(Field::Output);
+    expected.Put(12, 60, "10", 15, 1);
+    expected.Put(c.messageRow, 8, Pad(" That gain is too large for this design.", 62), 0, 7);
+    expected.Put(c.messageRow + 1, 8, c.prompt, 0, 7);
+    EXPECT_TRUE(SameScreen(expected.Text(), run.Text())) << c.form.menuChoice;
+    EXPECT_TRUE(SameScreen(expected.Attributes(), run.Attributes())) << c.form.menuChoice;
+    EXPECT_EQ(run.device.Beeps(), 1);
+    EXPECT_EQ(run.session.state.voutPkPk, 10.0f);
+
+    FormRun accepted(keys + "\n1E-7\n", c.form.menuChoice);
+    EXPECT_EQ(accepted.Run(EnterRequirements), 3);
+    EXPECT_EQ(accepted.console.CursorRow(), PlaceOf(Field::Supply).row) << c.form.menuChoice;
+    EXPECT_EQ(accepted.session.state.voutPkPk, 1e-7f);
+  }
+}
+
 // Below 60 (or no number at all) the lowest frequency becomes 60, written into its field.
 TEST(EntryForm, LowestFrequencyDefaultsTo60InItsField) {
   struct Case {
