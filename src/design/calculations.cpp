@@ -1,6 +1,8 @@
 // The component calculations of the two supplies. Every stored value (a field, or one of the
 // working values networkCurrent and dividerParallel) is rounded to single precision once, when it
 // is stored; within one formula the arithmetic is carried in double precision.
+#include "design/calculations.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -36,11 +38,7 @@ void ShowComputingNotice(Console& console) {
 
 }  // namespace
 
-void ComputeDualValues(Session& session) {
-  DesignState& s = session.state;
-  if (s.ReturningToMenu()) return;
-  ShowComputingNotice(session.console);
-
+void CalculateDualValues(DesignState& s) {
   s.gain = Stored(D(s.voutPkPk) / D(s.vinPkPk));
   const float networkCurrent = Stored(D(kCurrentConstant) * kCurrentFactor);
   s.r3Ideal = Stored(D(s.vinPkPk) / D(networkCurrent));
@@ -55,16 +53,18 @@ void ComputeDualValues(Session& session) {
   // lookup puts to the top of its table and marks.
   s.c1Ideal = Stored(D(kLargeCapacitorConstant) / (D(s.r1Ideal) * D(s.fLow)));
   s.c2Ideal = Stored(D(kSmallCapacitorConstant) / (D(s.loadOhms) * D(s.fLow)));
+}
 
+void ComputeDualValues(Session& session) {
+  DesignState& s = session.state;
+  if (s.ReturningToMenu()) return;
+  ShowComputingNotice(session.console);
+  CalculateDualValues(s);
   SnapResistorValues(session, ResistorTableFor(s.tolerancePct), SupplyMode::Dual);
   SnapCapacitorValues(session, SupplyMode::Dual);
 }
 
-void ComputeSingleValues(Session& session) {
-  DesignState& s = session.state;
-  if (s.ReturningToMenu()) return;
-  ShowComputingNotice(session.console);
-
+void CalculateSingleValues(DesignState& s) {
   s.gain = Stored(D(s.voutPkPk) / D(s.vinPkPk));
   const float networkCurrent = Stored(D(kCurrentConstant) * kCurrentFactor);
   s.r1Ideal = Stored(D(s.vcc) / (D(networkCurrent) * kDividerFactor));
@@ -84,7 +84,13 @@ void ComputeSingleValues(Session& session) {
   s.c1Ideal = Stored(D(kLargeCapacitorConstant) / (D(dividerParallel) * D(s.fLow)));
   s.c2Ideal = Stored(D(kLargeCapacitorConstant) / (D(s.loadOhms) * D(s.fLow)));
   s.c3Ideal = Stored(D(kSmallCapacitorConstant) / (D(s.r4Ideal) * D(s.fLow)));
+}
 
+void ComputeSingleValues(Session& session) {
+  DesignState& s = session.state;
+  if (s.ReturningToMenu()) return;
+  ShowComputingNotice(session.console);
+  CalculateSingleValues(s);
   SnapResistorValues(session, ResistorTableFor(s.tolerancePct), SupplyMode::Single);
   SnapCapacitorValues(session, SupplyMode::Single);
 }

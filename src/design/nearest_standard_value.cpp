@@ -1,5 +1,6 @@
 #include "design/nearest_standard_value.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillden {
@@ -9,9 +10,9 @@ StandardValue NearestStandardValue(const StandardValueTable& table, float target
   // Nothing to scan for: infinity lies beyond the last value; zero, a negative infinity and a
   // value that is not a number are put to the first.
   if (std::isinf(target) && target > 0) {
-    return {static_cast<float>(table.Value(lastRecord)), true};
+    return {static_cast<float>(table.Value(lastRecord)), true, lastRecord};
   }
-  if (!std::isfinite(target) || target == 0) return {static_cast<float>(table.Value(1)), true};
+  if (!std::isfinite(target) || target == 0) return {static_cast<float>(table.Value(1)), true, 1};
 
   // The first record whose value, rounded to single precision, lies above the target.
   long upperRecord = 1;
@@ -20,7 +21,7 @@ StandardValue NearestStandardValue(const StandardValueTable& table, float target
     if (upperRecord > lastRecord) {
       // No value lies above the target: the last one is the answer, exact or nearest.
       const float lastValue = static_cast<float>(table.Value(lastRecord));
-      return {lastValue, target != lastValue};
+      return {lastValue, target != lastValue, lastRecord};
     }
     const double v = table.Value(upperRecord);
     if (v > static_cast<double>(target)) {
@@ -29,12 +30,39 @@ StandardValue NearestStandardValue(const StandardValueTable& table, float target
     }
   }
   // Even the first value lies above the target.
-  if (upperRecord == 1) return {upper, true};
+  if (upperRecord == 1) return {upper, true, 1};
 
   const float distanceUp = static_cast<float>(static_cast<double>(upper) - target);
   const float lower = static_cast<float>(table.Value(upperRecord - 1));
   const float distanceDown = static_cast<float>(static_cast<double>(target) - lower);
-  return {distanceUp < distanceDown ? upper : lower, false};
+  if (distanceUp < distanceDown) return {upper, false, upperRecord};
+  return {lower, false, upperRecord - 1};
+}
+
+StandardValueIndex::StandardValueIndex(const StandardValueTable& table) {
+  values_.reserve(static_cast<std::size_t>(table.RecordCount()));
+  for (long n = 1; n <= table.RecordCount(); ++n) {
+    values_.push_back(static_cast<float>(table.Value(n)));
+  }
+}
+
+StandardValue NearestStandardValue(const StandardValueIndex& index, float target) {
+  const std::vector<float>& values = index.Values();
+  const long lastRecord = index.RecordCount();
+  if (std::isinf(target) && target > 0) return {values.back(), true, lastRecord};
+  if (!std::isfinite(target) || target == 0) return {values.front(), true, 1};
+
+  const auto above = std::upper_bound(values.begin(), values.end(), target);
+  if (above == values.end()) return {values.back(), target != values.back(), lastRecord};
+  const long upperRecord = static_cast<long>(above - values.begin()) + 1;
+  const float upper = *above;
+  if (upperRecord == 1) return {upper, true, 1};
+
+  const float lower = *(above - 1);
+  const float distanceUp = static_cast<float>(static_cast<double>(upper) - target);
+  const float distanceDown = static_cast<float>(static_cast<double>(target) - lower);
+  if (distanceUp < distanceDown) return {upper, false, upperRecord};
+  return {lower, false, upperRecord - 1};
 }
 
 }  // namespace quillden

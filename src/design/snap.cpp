@@ -8,31 +8,24 @@
 namespace quillden {
 namespace {
 
-// One component: the ideal field searched for, the standard field set, its outside-table mark.
-struct SnapPair {
-  float DesignState::*ideal;
-  float DesignState::*standard;
-  bool OutsideTableMarks::*outside;
-};
-
 constexpr SnapPair kDualResistors[] = {
-    {&DesignState::r1Ideal, &DesignState::r1Std, &OutsideTableMarks::r1},
-    {&DesignState::r2Ideal, &DesignState::r2Std, &OutsideTableMarks::r2},
-    {&DesignState::r3Ideal, &DesignState::r3Std, &OutsideTableMarks::r3},
+    {"R1", &DesignState::r1Ideal, &DesignState::r1Std, &OutsideTableMarks::r1},
+    {"R2", &DesignState::r2Ideal, &DesignState::r2Std, &OutsideTableMarks::r2},
+    {"R3", &DesignState::r3Ideal, &DesignState::r3Std, &OutsideTableMarks::r3},
 };
 constexpr SnapPair kSingleResistors[] = {
-    {&DesignState::r1Ideal, &DesignState::r1Std, &OutsideTableMarks::r1},
-    {&DesignState::r3Ideal, &DesignState::r3Std, &OutsideTableMarks::r3},
-    {&DesignState::r4Ideal, &DesignState::r4Std, &OutsideTableMarks::r4},
+    {"R1", &DesignState::r1Ideal, &DesignState::r1Std, &OutsideTableMarks::r1},
+    {"R3", &DesignState::r3Ideal, &DesignState::r3Std, &OutsideTableMarks::r3},
+    {"R4", &DesignState::r4Ideal, &DesignState::r4Std, &OutsideTableMarks::r4},
 };
 constexpr SnapPair kDualCapacitors[] = {
-    {&DesignState::c1Ideal, &DesignState::c1Std, &OutsideTableMarks::c1},
-    {&DesignState::c2Ideal, &DesignState::c2Std, &OutsideTableMarks::c2},
+    {"C1", &DesignState::c1Ideal, &DesignState::c1Std, &OutsideTableMarks::c1},
+    {"C2", &DesignState::c2Ideal, &DesignState::c2Std, &OutsideTableMarks::c2},
 };
 constexpr SnapPair kSingleCapacitors[] = {
-    {&DesignState::c1Ideal, &DesignState::c1Std, &OutsideTableMarks::c1},
-    {&DesignState::c2Ideal, &DesignState::c2Std, &OutsideTableMarks::c2},
-    {&DesignState::c3Ideal, &DesignState::c3Std, &OutsideTableMarks::c3},
+    {"C1", &DesignState::c1Ideal, &DesignState::c1Std, &OutsideTableMarks::c1},
+    {"C2", &DesignState::c2Ideal, &DesignState::c2Std, &OutsideTableMarks::c2},
+    {"C3", &DesignState::c3Ideal, &DesignState::c3Std, &OutsideTableMarks::c3},
 };
 
 void SnapValues(Session& session, const TableFile& tableFile, std::span<const SnapPair> pairs) {
@@ -46,15 +39,32 @@ void SnapValues(Session& session, const TableFile& tableFile, std::span<const Sn
     session.state.SetReturnToMenu();
     return;
   }
-  for (const SnapPair& pair : pairs) {
-    const StandardValue found = NearestStandardValue(table, session.state.*pair.ideal);
-    session.state.*pair.standard = found.value;
-    session.outsideTable.*pair.outside = found.outsideTable;
-  }
+  SnapFrom(StandardValueIndex(table), pairs, session.state, session.outsideTable);
   table.Close();
 }
 
 }  // namespace
+
+std::span<const SnapPair> ResistorPairs(SupplyMode mode) {
+  if (mode == SupplyMode::Dual) return kDualResistors;
+  return kSingleResistors;
+}
+
+std::span<const SnapPair> CapacitorPairs(SupplyMode mode) {
+  if (mode == SupplyMode::Dual) return kDualCapacitors;
+  return kSingleCapacitors;
+}
+
+void SnapFrom(const StandardValueIndex& index, std::span<const SnapPair> pairs, DesignState& state,
+              OutsideTableMarks& marks, StandardValue* found) {
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const SnapPair& pair = pairs[i];
+    const StandardValue nearest = NearestStandardValue(index, state.*pair.ideal);
+    state.*pair.standard = nearest.value;
+    marks.*pair.outside = nearest.outsideTable;
+    if (found != nullptr) found[i] = nearest;
+  }
+}
 
 const TableFile& ResistorTableFor(float tolerancePct) {
   if (tolerancePct == 1) return kOnePercentResistors;
@@ -64,19 +74,11 @@ const TableFile& ResistorTableFor(float tolerancePct) {
 }
 
 void SnapResistorValues(Session& session, const TableFile& table, SupplyMode mode) {
-  if (mode == SupplyMode::Dual) {
-    SnapValues(session, table, kDualResistors);
-  } else {
-    SnapValues(session, table, kSingleResistors);
-  }
+  SnapValues(session, table, ResistorPairs(mode));
 }
 
 void SnapCapacitorValues(Session& session, SupplyMode mode) {
-  if (mode == SupplyMode::Dual) {
-    SnapValues(session, kCapacitors, kDualCapacitors);
-  } else {
-    SnapValues(session, kCapacitors, kSingleCapacitors);
-  }
+  SnapValues(session, kCapacitors, CapacitorPairs(mode));
 }
 
 // The message flows on from row 12 by the console's line rules, so a long path wraps; the prompt

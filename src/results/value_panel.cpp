@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/steps.h"
+#include "console/number_format.h"
 
 namespace quillden {
 
@@ -21,10 +22,17 @@ ShownValue ShownCapacitance(float farads) {
   return {farads, "farads"};
 }
 
+std::string PanelResistanceText(const ShownValue& shown) {
+  return FormatNumber(shown.number) + std::string(shown.unit) + "\xEA";
+}
+
+std::string PanelCapacitanceText(const ShownValue& shown) {
+  return FormatNumber(shown.number) + std::string(shown.unit);
+}
+
 namespace {
 
 constexpr const char* kHeader = "                 VELKAN - CAPACITOR-COUPLED NONINVERTING OP-AMP";
-constexpr const char* kOhmSign = "\xEA";
 constexpr const char* kOutsideMark = "*";
 constexpr const char* kOutsideNote = "* outside the standard-value table";
 constexpr int kYellow = 14;
@@ -39,9 +47,7 @@ void PrintResistorRow(Console& console, int row, std::string_view label, const S
                       bool outside) {
   PrintLabel(console, row, label);
   console.MoveCursor(row, 12);
-  console.PrintNumber(shown.number, false);
-  if (!shown.unit.empty()) console.PrintText(shown.unit, false);
-  console.PrintText(kOhmSign, !outside);
+  console.PrintText(PanelResistanceText(shown), !outside);
   if (outside) console.PrintText(kOutsideMark, true);
 }
 
@@ -56,8 +62,7 @@ void ShowCapacitor(Console& console, int row, std::string_view label, float& fie
   field = shown.number;
   PrintLabel(console, row, label);
   console.MoveCursor(row, 12);
-  console.PrintNumber(shown.number, false);
-  console.PrintText(shown.unit, !outside);
+  console.PrintText(PanelCapacitanceText(shown), !outside);
   if (outside) console.PrintText(kOutsideMark, true);
 }
 

@@ -2,6 +2,7 @@
 // unit, and that number is what the panel stores back into the field.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quillden {
@@ -15,5 +16,10 @@ struct ShownValue {
 ShownValue ShownResistance(float ohms);
 // Farads: up to 9e-9 in pf; up to 0.01 in uf; above that in farads.
 ShownValue ShownCapacitance(float farads);
+
+// What a panel row shows from column 12: the shown number in the console's number format, the
+// unit text and, for a resistor, the ohm sign (CP437 code 234). " 22.6 K\xEA", " 1.2 uf".
+std::string PanelResistanceText(const ShownValue& shown);
+std::string PanelCapacitanceText(const ShownValue& shown);
 
 }  // namespace quillden
