@@ -1,46 +1,161 @@
 #include "app/command_line.h"
 
+#include <getopt.h>
+
+#include "app/exit_status.h"
+
+#ifndef QUILLDEN_VERSION
+#define QUILLDEN_VERSION "unknown"
+#endif
+
 namespace quillden {
+
+namespace {
+
+// getopt_long's answers for the options without a short form.
+enum : int { kWindow = 256, kHeadless, kKeys, kDump, kDataDir };
+
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"window", no_argument, nullptr, kWindow},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"keys", required_argument, nullptr, kKeys},
+    {"dump", required_argument, nullptr, kDump},
+    {"data-dir", required_argument, nullptr, kDataDir},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string NameOf(int value) {
+  for (const option& o : kOptions) {
+    if (o.name != nullptr && o.val == value) return std::string("--") + o.name;
+  }
+  return std::string("-") + static_cast<char>(value);
+}
+
+// The fault of an option getopt_long refused: `argument` is the word it stopped at.
+std::string RefusedOption(int optopt, const std::string& argument) {
+  if (optopt != 0 && argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
+    return "option '" + NameOf(optopt) + "' takes no value";
+  }
+  if (optopt != 0 && argument.rfind("--", 0) != 0) {
+    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  }
+  const std::string given = argument.substr(0, argument.find('='));
+  std::string matches;
+  int count = 0;
+  for (const option& o : kOptions) {
+    if (o.name == nullptr || given.size() <= 2) continue;
+    const std::string name = std::string("--") + o.name;
+    if (name.rfind(given, 0) == 0) {
+      matches += (count++ ? ", " : "") + name;
+    }
+  }
+  if (count > 1) return "ambiguous option '" + given + "' (" + matches + ")";
+  return "unknown option '" + given + "'";
+}
+
+// The design command's words, less `--data-dir`, which the program resolves for every mode.
+bool TakeDesignArguments(const std::vector<std::string>& words, Options& options,
+                         std::string& error) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--") {
+      options.designArguments.insert(options.designArguments.end(), words.begin() + i, words.end());
+      break;
+    }
+    if (word == "--data-dir" || word.rfind("--data-dir=", 0) == 0) {
+      std::string value;
+      if (word == "--data-dir") {
+        if (i + 1 < words.size()) value = words[++i];
+      } else {
+        value = word.substr(std::string("--data-dir=").size());
+      }
+      if (value.empty()) {
+        error = "option '--data-dir' needs a value";
+        return false;
+      }
+      options.dataDirectory = value;
+      continue;
+    }
+    options.designArguments.push_back(word);
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& arguments,
                                         std::string& error) {
   Options options;
   bool window = false, headless = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv;
+  static char programName[] = "quillden";
+  argv.push_back(programName);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(argv.size()) - 1;
+
+  // "+": options end at the first word (`design`); ":": a missing value is told apart.
+  optind = 0;  // glibc: start afresh, whatever an earlier parse left
+  opterr = 0;
+  for (;;) {
+    const int c = getopt_long(argc, argv.data(), "+:hV", kOptions, nullptr);
+    if (c == -1) break;
     const auto value = [&](std::optional<std::filesystem::path>& into) {
-      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-        error = a + " needs a value";
+      if (optarg == nullptr || *optarg == '\0') {
+        error = "option '" + NameOf(c) + "' needs a value";
         return false;
       }
-      into = arguments[++i];
+      into = optarg;
       return true;
     };
-    if (options.design) {
-      if (a == "--data-dir") {
+    switch (c) {
+      case 'h':
+        options.help = true;
+        break;
+      case 'V':
+        options.version = true;
+        break;
+      case kWindow:
+        window = true;
+        break;
+      case kHeadless:
+        headless = true;
+        break;
+      case kKeys:
+        if (!value(options.keysFile)) return std::nullopt;
+        break;
+      case kDump:
+        if (!value(options.dumpDirectory)) return std::nullopt;
+        break;
+      case kDataDir:
         if (!value(options.dataDirectory)) return std::nullopt;
-      } else {
-        options.designArguments.push_back(a);
-      }
-    } else if (a == "--help" || a == "-h") {
-      options.help = true;
-    } else if (a == "--version") {
-      options.version = true;
-    } else if (a == "--window") {
-      window = true;
-    } else if (a == "--headless") {
-      headless = true;
-    } else if (a == "--keys") {
-      if (!value(options.keysFile)) return std::nullopt;
-    } else if (a == "--dump") {
-      if (!value(options.dumpDirectory)) return std::nullopt;
-    } else if (a == "--data-dir") {
-      if (!value(options.dataDirectory)) return std::nullopt;
-    } else if (a == "design" && !window && !headless) {
-      options.design = true;
-    } else {
-      error = "unknown argument '" + a + "'";
+        break;
+      case ':':
+        error = "option '" + NameOf(optopt) + "' needs a value";
+        return std::nullopt;
+      default:
+        error = RefusedOption(optopt, argv[optind - 1]);
+        return std::nullopt;
+    }
+  }
+  const std::vector<std::string> rest(arguments.begin() + (optind - 1), arguments.end());
+  if (!rest.empty()) {
+    if (rest.front() != "design") {
+      error = "unexpected argument '" + rest.front() + "'";
       return std::nullopt;
+    }
+    if (!options.help && !options.version) {
+      if (window || headless || options.keysFile || options.dumpDirectory) {
+        error = "design takes none of --window, --headless, --keys, --dump";
+        return std::nullopt;
+      }
+      options.design = true;
+      if (!TakeDesignArguments({rest.begin() + 1, rest.end()}, options, error)) {
+        return std::nullopt;
+      }
     }
   }
   if (options.help || options.version) return options;
@@ -61,19 +176,60 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
   return options;
 }
 
-std::string UsageText() {
-  return "usage: quillden [--data-dir DIR]                 interactive, in this terminal\n"
-         "       quillden --window [--data-dir DIR]        interactive, in a window\n"
-         "       quillden --headless --keys FILE [--dump DIR] [--data-dir DIR]\n"
-         "       quillden --help | --version\n"
+std::string HelpText() {
+  struct Status {
+    ExitStatus status;
+    const char* meaning;
+  };
+  static constexpr Status kStatuses[] = {
+      {kExitSuccess, "quit from the menu, or a design printed"},
+      {kExitRunTimeError, "a run-time error was reported"},
+      {kExitUsage, "a usage error, or a design request the entry checks reject"},
+      {kExitKeysEnded, "the key file ended while the program waited for a key"},
+      {kExitBatchRejected, "a design batch had rejected lines"},
+      {kExitEnvironment, "no usable terminal, no display for --window, no window module"},
+      {kExitNoDataDirectory, "the data directory does not exist or can not be searched"},
+      {kExitOutputFailed, "a dump or output file could not be written"},
+      {kExitDeviceLost, "the terminal hung up or the display went away"},
+      {kExitBreak, "ended by Ctrl+C"},
+  };
+  std::string text =
+      "Usage: quillden [--data-dir DIR]              interactive, in this terminal\n"
+      "       quillden --window [--data-dir DIR]     interactive, in an SDL2 window\n"
+      "       quillden --headless --keys FILE [--dump DIR] [--data-dir DIR]\n"
+      "       quillden design OPTION...              one design from the command line\n"
+      "       quillden --help | --version\n"
+      "Designs a capacitor-coupled non-inverting AC amplifier around an NE531N op-amp.\n"
+      "\n"
+      "Options:\n"
+      "  --window        show the program in a window instead of this terminal\n"
+      "  --headless      no screen: type the keys of --keys FILE, dump the screens\n"
+      "  --keys FILE     the keys to type: a newline is ENTER, {Esc} {BS} ... keys\n"
+      "  --dump DIR      write each screen waited on as DIR/NNN.txt, NNN.attr, NNN.png\n"
+      "  --data-dir DIR  where the standard-value tables (1RESARY.DAT ...) are\n"
+      "  -h, --help      show this help and exit\n"
+      "  -V, --version   show the version and the licence and exit\n"
+      "'quillden design --help' lists the options of the design command.\n"
+      "\n"
+      "Exit status:\n";
+  for (const Status& s : kStatuses) {
+    const std::string number = std::to_string(s.status);
+    text += "  " + number + std::string(number.size() < 4 ? 5 - number.size() : 1, ' ') +
+            s.meaning + "\n";
+  }
+  text += "\nThe full manual: man quillden\n";
+  return text;
+}
+
+std::string VersionText() {
+  return "quillden " QUILLDEN_VERSION
          "\n"
-         "Designs a capacitor-coupled non-inverting AC amplifier around an NE531N op-amp.\n"
-         "  --data-dir DIR  where the standard-value tables (1RESARY.DAT ...) are\n"
-         "  --keys FILE     the keys to type: characters as they stand, a newline is ENTER,\n"
-         "                  {Left} {Right} {Home} {End} {Ins} {Del} {BS} {Esc} {CtrlC}, {{ is {\n"
-         "  --dump DIR      write NNN.txt, NNN.attr and NNN.png at every wait for input\n"
-         "Exit status: 0 quit from the menu, 130 Ctrl+C, 1 run-time error, 2 usage error,\n"
-         "3 the key file ended while the program waited for a key, 6 no data directory.\n";
+         "Copyright (c) 2026 the quillden developers. MIT License: see the LICENSE file.\n"
+         "The 8 x 16 font is Terminus by Dimitar Toshkov Zhekov, SIL Open Font License 1.1.\n";
+}
+
+std::string UsageErrorText(const std::string& error) {
+  return "quillden: " + error + "\nTry 'quillden --help'.\n";
 }
 
 }  // namespace quillden

@@ -15,13 +15,22 @@ struct Options {
   std::optional<std::filesystem::path> dataDirectory;
   bool help = false;
   bool version = false;
-  std::vector<std::string> designArguments;  // after the word "design"
+  std::vector<std::string> designArguments;  // after the word "design", less --data-dir
   bool design = false;
 };
 
-// nullopt with `error` set for a usage error.
+// The options before a first word are the program's own (getopt_long: `--opt value`,
+// `--opt=value`, unique abbreviations, `--` ends them); the word `design` hands everything after
+// it to the design command, but for `--data-dir`, which means the same everywhere.
+// nullopt with `error` set (one line naming the fault) for a usage error.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& arguments,
                                         std::string& error);
-std::string UsageText();
+
+// `--help`: every line within 80 columns.
+std::string HelpText();
+// `--version`: the version (from the build) and the licence.
+std::string VersionText();
+// What a usage error prints on stderr: the fault, then where the help is.
+std::string UsageErrorText(const std::string& error);
 
 }  // namespace quillden

@@ -8,6 +8,11 @@
 #ifndef QUILLDEN_DATA_DIR
 #define QUILLDEN_DATA_DIR "/usr/local/share/quillden"
 #endif
+// The installed tables relative to the installed program, so an installed tree works from any
+// prefix.
+#ifndef QUILLDEN_DATA_FROM_BINDIR
+#define QUILLDEN_DATA_FROM_BINDIR "../share/quillden"
+#endif
 
 namespace quillden {
 namespace {
@@ -31,8 +36,8 @@ std::vector<std::filesystem::path> DataDirectoryCandidates(
     const std::filesystem::path& compiledIn) {
   if (given) return {*given};
   const std::filesystem::path here = executable.parent_path();
-  return {(here / "data").lexically_normal(),
-          (here / ".." / "share" / "quillden").lexically_normal(), compiledIn};
+  return {(here / "data").lexically_normal(), (here / QUILLDEN_DATA_FROM_BINDIR).lexically_normal(),
+          compiledIn};
 }
 
 std::optional<std::filesystem::path> FindDataDirectory(

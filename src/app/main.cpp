@@ -75,16 +75,16 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::cerr << "quillden: " << error << "\n" << UsageText();
-    return 2;
+    std::cerr << UsageErrorText(error);
+    return kExitUsage;
   }
   if (options->help) {
-    std::cout << UsageText();
-    return 0;
+    std::cout << HelpText();
+    return kExitSuccess;
   }
   if (options->version) {
-    std::cout << "quillden " << QUILLDEN_VERSION << "\n";
-    return 0;
+    std::cout << VersionText();
+    return kExitSuccess;
   }
   if (options->design) {
     std::cerr << "quillden: the design command is not available in this version\n";
@@ -97,9 +97,12 @@ int main(int argc, char** argv) {
     return kExitNoDataDirectory;
   }
   std::unique_ptr<Device> device;
+  // A front end that can not run here is the environment's fault, not the command line's.
+  int failure = kExitEnvironment;
   switch (options->device) {
     case Options::DeviceKind::Headless:
       device = MakeHeadless(*options, error);
+      failure = kExitUsage;
       break;
     case Options::DeviceKind::Window:
       device = LoadWindowDevice(ExecutablePath(argv[0]), error);
@@ -108,14 +111,14 @@ int main(int argc, char** argv) {
       if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::cerr << "quillden: standard input and output must be a terminal; use --window, or "
                      "--headless --keys FILE\n";
-        return 2;
+        return kExitEnvironment;
       }
       device = MakeTerminalDevice(error);
       break;
   }
   if (!device) {
     std::cerr << "quillden: " << error << "\n";
-    return 2;
+    return failure;
   }
   return RunInteractive(*device, *dataDirectory);
 }

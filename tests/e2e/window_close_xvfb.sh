@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap window_cleanup EXIT
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$binary" --window 2> "$work/nodisplay.err"
-expect_eq 2 $? "exit status without a display"
+expect_eq 5 $? "exit status without a display"
 expect_file_has "$work/nodisplay.err" "can not open a window"
 
 closer="$work/window_close"
