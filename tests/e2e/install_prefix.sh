@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: every file in its place, and the installed program,
+# moved elsewhere with its prefix, still finds its tables and its window module.
+set -uo pipefail
+binary=$1
+. "$(dirname "$0")/common.bash"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+build=${QUILLDEN_BUILD_DIR:?}
+
+cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&1 ||
+  fail "cmake --install: $(cat "$work/install.log")"
+# The whole tree moves: nothing may depend on the prefix it was installed with.
+mv "$work/prefix" "$work/moved"
+root=$work/moved
+module=$(cd "$root" && find . -name quillden-window.so)
+for file in bin/quillden share/quillden/1RESARY.DAT share/quillden/5RESARY.DAT \
+  share/quillden/10RESARY.DAT share/quillden/CAPTRARY.DAT share/man/man1/quillden.1 \
+  share/doc/quillden/LICENSE share/applications/quillden.desktop; do
+  [ -s "$root/$file" ] || fail "the install has no $file: $(cd "$root" && find . -type f)"
+done
+case $module in ./lib*/quillden/quillden-window.so) ;; *) fail "window module at [$module]" ;; esac
+expect_file_has "$root/share/applications/quillden.desktop" "Exec=quillden --window"
+if command -v desktop-file-validate > /dev/null; then
+  desktop-file-validate "$root/share/applications/quillden.desktop" || fail "desktop entry"
+fi
+
+# The traced dual design, headless, from another directory: the same screens as the build's.
+printf '%s\n' "" 1 60 20000 1 10 12 10000 "" "" 3 > "$work/keys"
+cd "$work"
+"$binary" --headless --keys "$work/keys" --dump "$work/built"
+expect_eq 0 $? "the built program's session"
+"$root/bin/quillden" --headless --keys "$work/keys" --dump "$work/installed"
+expect_eq 0 $? "the installed program's session"
+diff -r "$work/built" "$work/installed" > /dev/null || fail "the installed program's screens differ"
+grep -q "R1        22.6 KΩ" "$work/installed"/*.txt || fail "no result panel in the installed session"
+
+# Its tables are the installed ones: without one, the same session reports it missing.
+rm "$root/share/quillden/CAPTRARY.DAT"
+"$root/bin/quillden" --headless --keys "$work/keys" --dump "$work/broken" 2> /dev/null
+grep -qF "Can not read the standard-value table" "$work/broken"/*.txt ||
+  fail "the installed program ran without its capacitor table"
+
+# Its window module is the installed one: without a display it gets as far as asking for one.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$root/bin/quillden" --window 2> "$work/err"
+expect_eq 5 $? "--window without a display"
+expect_file_has "$work/err" "no display"
+echo "install_prefix: ok"
