@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/exit_status.h"
 #include "console/line_input.h"
 #include "console/number_format.h"
 
@@ -139,6 +140,9 @@ std::string Console::EditLine() {
       case Key::Kind::Closed:
         reading_ = false;
         throw ProgramExit{0};
+      case Key::Kind::Lost:
+        reading_ = false;
+        throw ProgramExit{kExitDeviceLost};
       case Key::Kind::Character:
         if (position < line.size() && !insert) {
           line[position++] = static_cast<char>(key.code);
@@ -204,7 +208,9 @@ std::string Console::ReadLine(std::string_view prompt) {
 void Console::WaitForKey() {
   reading_ = false;
   device_.BeginWait(*this);
-  if (device_.ReadKey(*this).kind == Key::Kind::Closed) throw ProgramExit{0};
+  const Key::Kind kind = device_.ReadKey(*this).kind;
+  if (kind == Key::Kind::Closed) throw ProgramExit{0};
+  if (kind == Key::Kind::Lost) throw ProgramExit{kExitDeviceLost};
 }
 
 void Console::RunTimeError(std::string_view message) {

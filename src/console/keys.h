@@ -21,6 +21,7 @@ struct Key {
     Escape,
     CtrlC,
     Closed,  // the person closed the display: the program ends at once, status 0
+    Lost,    // the display went away (its device has said why): the program ends at once
   };
   Kind kind = Kind::Enter;
   std::uint8_t code = 0;

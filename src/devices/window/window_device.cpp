@@ -3,16 +3,20 @@
 #if QUILLDEN_HAVE_SDL2
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string_view>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/palette.h"
@@ -21,16 +25,35 @@
 namespace quillden {
 namespace {
 
+// Xlib's own handlers end the program with status 1 and a message of Xlib's, as after a run-time
+// error. These tell the display going away from a fault.
+//
 // This SDL may still send its wake-up message to the window while the window is being destroyed;
-// the X server answers with BadWindow, which Xlib's own handler makes fatal (exit status 1).
-// While the window closes such errors are harmless and dropped; any other goes to the handler
-// that was there before.
+// the X server answers with BadWindow. And when another client destroys the window, every
+// request for it fails until the program has seen the DestroyNotify. Such errors are dropped and
+// mark the window as gone; any other goes to the handler that was there before.
 XErrorHandler previousErrorHandler = nullptr;
 bool windowClosing = false;
+bool windowGone = false;
+Window ourWindow = 0;
 
 int OnXError(Display* display, XErrorEvent* error) {
   if (windowClosing && error->error_code == BadWindow) return 0;
+  if (windowGone || (ourWindow != 0 && error->resourceid == ourWindow)) {
+    windowGone = true;
+    return 0;
+  }
   return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
+
+// The connection to the X server is lost (the server ended, or it cut this client off): Xlib can
+// do nothing more on it and must not return into the program, which has nothing to save.
+int OnXConnectionLost(Display*) {
+  static constexpr char kMessage[] =
+      "quillden: the display went away (the X server ended or "
+      "closed the connection)\n";
+  (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  ::_exit(kExitDeviceLost);
 }
 
 // The largest screen is the graphics screen; the window is sized for it, and the 640 x 400
@@ -95,6 +118,8 @@ class WindowDevice : public Device {
   void Present(const Console& console);
   // Turns one event into keys, a redraw, or the end of the program.
   void HandleEvent(const SDL_Event& event, bool& redraw);
+  // The key that ends the program once the window is closed or gone.
+  Key Ending();
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);
   void OpenAudio();
@@ -266,9 +291,26 @@ void WindowDevice::HandleEvent(const SDL_Event& event, bool& redraw) {
     case SDL_TEXTINPUT:
       HandleText(event.text.text);
       break;
+    case SDL_SYSWMEVENT:
+      // SDL itself ignores a DestroyNotify; without it a wait would last for ever.
+      if (event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+          event.syswm.msg->msg.x11.event.type == DestroyNotify &&
+          event.syswm.msg->msg.x11.event.xdestroywindow.window == ourWindow) {
+        windowGone = true;
+      }
+      break;
     default:
       break;
   }
+}
+
+Key WindowDevice::Ending() {
+  if (windowGone) {
+    std::fputs("quillden: the display went away (the window was destroyed by another program)\n",
+               stderr);
+    return Key::Of(Key::Kind::Lost);
+  }
+  return Key::Of(Key::Kind::Closed);
 }
 
 void WindowDevice::BeginWait(const Console& console) {
@@ -286,7 +328,7 @@ Key WindowDevice::ReadKey(const Console& console) {
   bool redraw = false;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event, redraw);
   // Closing the window ends the program at once, whatever was typed ahead.
-  if (closed_) return Key::Of(Key::Kind::Closed);
+  if (closed_ || windowGone) return Ending();
   if (keys_.empty()) {
     // The cursor shows at once after each key and blinks from there.
     blinkStart_ = SDL_GetTicks();
@@ -303,7 +345,7 @@ Key WindowDevice::ReadKey(const Console& console) {
         HandleEvent(event, redraw);
         while (SDL_PollEvent(&event) != 0) HandleEvent(event, redraw);
       }
-      if (closed_) return Key::Of(Key::Kind::Closed);
+      if (closed_ || windowGone) return Ending();
       if (!keys_.empty()) break;
       if (CursorShown(console) != cursorShown) {
         cursorShown = !cursorShown;
@@ -361,6 +403,7 @@ std::unique_ptr<Device> MakeWindowDevice(std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Before SDL starts, so that SDL's own handler hands errors on to this one.
   if (previousErrorHandler == nullptr) previousErrorHandler = XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXConnectionLost);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("can not open a window: ") + SDL_GetError();
     SDL_Quit();
@@ -383,6 +426,12 @@ std::unique_ptr<Device> MakeWindowDevice(std::string& error) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth, kLargestScreenHeight);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    ourWindow = info.info.x11.window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   SDL_StartTextInput();
   return std::make_unique<WindowDevice>(window);
 }
