@@ -115,7 +115,11 @@ class WindowDevice : public Device {
  private:
   void Close();
   bool CursorShown(const Console& console) const;
+  // Draws the whole screen, or only the cursor's cell where just the blink changed.
   void Present(const Console& console);
+  void PresentCursor(const Console& console);
+  // Writes the screen last presented into the window: all of it, or the `part` (screen pixels).
+  void Draw(const SDL_Rect* part);
   // Turns one event into keys, a redraw, or the end of the program.
   void HandleEvent(const SDL_Event& event, bool& redraw);
   // The key that ends the program once the window is closed or gone.
@@ -129,6 +133,12 @@ class WindowDevice : public Device {
   bool closed_ = false;
   Uint32 blinkStart_ = 0;
   std::deque<Key> keys_;
+  // The screen as last presented, without the cursor, and where the cursor showed.
+  IndexedImage screen_;
+  bool cursorShown_ = false;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  std::uint8_t cursorColour_ = 7;
   // Scratch for window surfaces that are not 32 bits a pixel.
   SDL_Surface* frame_ = nullptr;
   bool audioTried_ = false;
@@ -155,21 +165,27 @@ bool WindowDevice::CursorShown(const Console& console) const {
 }
 
 void WindowDevice::Present(const Console& console) {
-  IndexedImage image = RenderScreen(console);
-  if (CursorShown(console)) {
-    // Past the right edge (column 81) the cursor shows in column 80.
-    const int row = std::clamp(console.CursorRow(), 1, console.Rows());
-    const int column = std::clamp(console.CursorColumn(), 1, kColumns);
-    const Cell& cell = console.CellAt(row, column);
-    const std::uint8_t colour = cell.hasText ? cell.foreground : console.Foreground();
-    for (int y = kCellHeight * row - kCursorRows; y < kCellHeight * row; ++y) {
-      std::uint8_t* line = &image.pixels[static_cast<std::size_t>(y) * image.width];
-      std::fill_n(line + kCellWidth * (column - 1), kCellWidth, colour);
-    }
-  }
+  screen_ = RenderScreen(console);
+  cursorShown_ = CursorShown(console);
+  // Past the right edge (column 81) the cursor shows in column 80.
+  cursorRow_ = std::clamp(console.CursorRow(), 1, console.Rows());
+  cursorColumn_ = std::clamp(console.CursorColumn(), 1, kColumns);
+  const Cell& cell = console.CellAt(cursorRow_, cursorColumn_);
+  cursorColour_ = cell.hasText ? cell.foreground : console.Foreground();
+  Draw(nullptr);
+}
 
+void WindowDevice::PresentCursor(const Console& console) {
+  cursorShown_ = CursorShown(console);
+  const SDL_Rect cell{kCellWidth * (cursorColumn_ - 1), kCellHeight * (cursorRow_ - 1), kCellWidth,
+                      kCellHeight};
+  Draw(&cell);
+}
+
+void WindowDevice::Draw(const SDL_Rect* part) {
+  const IndexedImage& image = screen_;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
+  if (surface == nullptr || image.pixels.empty()) return;
   SDL_Surface* target = surface;
   if (surface->format->BytesPerPixel != 4) {
     if (frame_ == nullptr || frame_->w != surface->w || frame_->h != surface->h) {
@@ -177,6 +193,7 @@ void WindowDevice::Present(const Console& console) {
       frame_ =
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
       if (frame_ == nullptr) return;
+      if (part != nullptr) return Draw(nullptr);  // a new scratch surface holds nothing yet
     }
     target = frame_;
   }
@@ -188,35 +205,56 @@ void WindowDevice::Present(const Console& console) {
 
   // Nearest neighbour at a whole-number scale: every screen pixel becomes a square of
   // scale x scale window pixels; the rest of the window is black. Each screen row is widened
-  // once and copied to its window rows.
+  // once and copied to its window rows. A part (the cursor's cell) is drawn alone.
   const Placement place = PlaceScreen(target->w, target->h, image.width, image.height);
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  SDL_Rect area = whole;
+  int left = 0, right = image.width;
+  if (part != nullptr) {
+    left = part->x, right = part->x + part->w;
+    const SDL_Rect scaled{place.x + part->x * place.scale, place.y + part->y * place.scale,
+                          part->w * place.scale, part->h * place.scale};
+    if (SDL_IntersectRect(&scaled, &whole, &area) != SDL_TRUE) return;
+  }
+  const int cursorTop = kCellHeight * cursorRow_ - kCursorRows;
+  const int cursorBottom = kCellHeight * cursorRow_;
+  const int cursorLeft = kCellWidth * (cursorColumn_ - 1);
   std::vector<Uint32> wide(static_cast<std::size_t>(target->w), black);
   int widened = -1;
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   auto* base = static_cast<std::uint8_t*>(target->pixels);
-  for (int wy = 0; wy < target->h; ++wy) {
+  for (int wy = area.y; wy < area.y + area.h; ++wy) {
     auto* out = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(wy) * target->pitch);
     const int sy = wy - place.y;
     if (sy < 0 || sy >= image.height * place.scale) {
-      std::fill_n(out, target->w, black);
+      std::fill_n(out + area.x, area.w, black);
       continue;
     }
     if (sy / place.scale != widened) {
       widened = sy / place.scale;
       const std::uint8_t* in = &image.pixels[static_cast<std::size_t>(widened) * image.width];
-      for (int sx = 0; sx < image.width; ++sx) {
-        const Uint32 colour = colours[in[sx] & 15];
+      const bool cursorLine = cursorShown_ && widened >= cursorTop && widened < cursorBottom;
+      for (int sx = left; sx < right; ++sx) {
+        const bool cursor = cursorLine && sx >= cursorLeft && sx < cursorLeft + kCellWidth;
+        const Uint32 colour = colours[(cursor ? cursorColour_ : in[sx]) & 15];
         for (int k = 0; k < place.scale; ++k) {
           const int wx = place.x + sx * place.scale + k;
           if (wx >= 0 && wx < target->w) wide[wx] = colour;
         }
       }
     }
-    std::copy(wide.begin(), wide.end(), out);
+    std::copy_n(wide.begin() + area.x, area.w, out + area.x);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
-  SDL_UpdateWindowSurface(window_);
+  if (target != surface) {
+    SDL_Rect to = area;
+    SDL_BlitSurface(target, &area, surface, &to);
+  }
+  if (part == nullptr) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+  }
 }
 
 void WindowDevice::HandleKeyDown(const SDL_KeyboardEvent& key) {
@@ -333,7 +371,6 @@ Key WindowDevice::ReadKey(const Console& console) {
     // The cursor shows at once after each key and blinks from there.
     blinkStart_ = SDL_GetTicks();
     const bool blinking = !hideCursor_ && console.Reading();
-    bool cursorShown = CursorShown(console);
     Present(console);
     while (keys_.empty()) {
       // Sleeps until an event comes, or until the cursor's next change.
@@ -347,11 +384,11 @@ Key WindowDevice::ReadKey(const Console& console) {
       }
       if (closed_ || windowGone) return Ending();
       if (!keys_.empty()) break;
-      if (CursorShown(console) != cursorShown) {
-        cursorShown = !cursorShown;
-        redraw = true;
+      if (redraw) {
+        Present(console);
+      } else if (CursorShown(console) != cursorShown_) {
+        PresentCursor(console);
       }
-      if (redraw) Present(console);
     }
   }
   const Key key = keys_.front();
