@@ -55,11 +55,12 @@ NumericResult NumericValue(std::string_view text) {
   for (char c : text) {
     if (!IsSkipped(c)) s += c;
   }
-  if (s.size() >= 2 && s[0] == '&') {
-    const char kind = Upper(s[1]);
+  // Only "&H" and "&O" start a number; "&17" starts none, so it is 0.
+  if (!s.empty() && s[0] == '&') {
+    const char kind = s.size() >= 2 ? Upper(s[1]) : '\0';
     if (kind == 'H') return Radix(s, 2, 4);
     if (kind == 'O') return Radix(s, 2, 3);
-    return Radix(s, 1, 3);  // "&17" is octal too
+    return {0, false};
   }
   std::string c;
   std::size_t i = 0;

@@ -306,8 +306,9 @@ TEST(EntryForm, LowestFrequencyDefaultsTo60InItsField) {
   };
   for (const Case& c :
        {Case{"", true, 60}, Case{"0", true, 60}, Case{"30", true, 60}, Case{"59.9", true, 60},
-        Case{"abc", true, 60}, Case{"-0", true, 60}, Case{"60", false, 60},
-        Case{"64000000", false, 64000000}, Case{"64000002", false, 64000000}}) {
+        Case{"abc", true, 60}, Case{"-0", true, 60}, Case{"&100", true, 60}, Case{"&3", true, 60},
+        Case{"60", false, 60}, Case{"&H64", false, 100}, Case{"64000000", false, 64000000},
+        Case{"64000002", false, 64000000}}) {
     FormExpectation form = Dual();
     form.entries.fLow = c.typed;
     form.entries.lowestShows60 = c.shows60;

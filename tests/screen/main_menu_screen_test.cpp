@@ -122,7 +122,7 @@ TEST(MainMenu, CommaGivesRedoFromStartBelowTheMenu) {
 
 TEST(InvalidSelection, BlueScreenUnderTheMenuFooter) {
   for (const char* typed :
-       {"", "0", "4", "-1", "1.5", "m", "1 2", "1.00000001", "1E400", "-1E400"}) {
+       {"", "0", "4", "-1", "1.5", "m", "1 2", "1.00000001", "1E400", "-1E400", "&3", "&1"}) {
     Harness h(std::string("\n") + typed + "\n");
     EXPECT_EQ(h.Run(RunProgram), 3) << typed;
     ScreenBuilder expected(25);

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{"abc", 0}, NumericCase{"1,000", 1}, NumericCase{"&HFF", 255},
         NumericCase{"&hff", 255}, NumericCase{"&O17", 15}, NumericCase{"&o777", 511},
         NumericCase{"&H1G", 1}, NumericCase{"&O18", 1}, NumericCase{"&H", 0},
+        // Only &H and &O start a number: & before digits, or alone, starts none.
+        NumericCase{"&3", 0}, NumericCase{"&100", 0}, NumericCase{"&", 0}, NumericCase{"& O10", 8},
         NumericCase{"1E-400", 0}, NumericCase{"1E39", 1e39},
         // The nearest double, not a digit-by-digit sum.
         NumericCase{"0.1", 0.1}, NumericCase{"1.00000001", 1.00000001},
