@@ -64,7 +64,12 @@ void Console::ScrollWindow() {
             cells_.begin() + Index(1, 1));
   BlankRow(last);
   if (mode_ == ScreenMode::Graphics) canvas_.ScrollTextRows(1, last, 0);
-  if (reading_) --editRow_;
+  // The pieces of a line being read move with the window; one on the last row stays there.
+  if (reading_) {
+    for (int& row : editRows_) {
+      if (row <= last) --row;
+    }
+  }
 }
 
 // A line end moves to column 1 of the next row; on the window's last row, or on the row below
@@ -79,16 +84,20 @@ void Console::LineEnd() {
   column_ = 1;
 }
 
-void Console::PutCharacter(std::uint8_t code) {
-  if (column_ > kColumns) LineEnd();
-  Cell& cell = cells_[Index(row_, column_)];
+void Console::StoreCharacter(int row, int column, std::uint8_t code) {
+  Cell& cell = cells_[Index(row, column)];
   if (mode_ == ScreenMode::Text) {
     cell = Cell{code, static_cast<std::uint8_t>(foreground_),
                 static_cast<std::uint8_t>(background_), true};
   } else {
     cell = Cell{code, static_cast<std::uint8_t>(foreground_), 0, true};
-    canvas_.PutGlyph(row_, column_, code, static_cast<std::uint8_t>(foreground_));
+    canvas_.PutGlyph(row, column, code, static_cast<std::uint8_t>(foreground_));
   }
+}
+
+void Console::PutCharacter(std::uint8_t code) {
+  if (column_ > kColumns) LineEnd();
+  StoreCharacter(row_, column_, code);
   ++column_;  // past column 80 the cursor waits for the next character
 }
 
@@ -109,26 +118,43 @@ void Console::Beep() {
   device_.Beep();
 }
 
+// Character `index` of the line being read: which of its pieces (one per row it covers) and
+// which column.
+std::pair<std::size_t, int> Console::EditPlace(std::size_t index) const {
+  const std::size_t offset = static_cast<std::size_t>(editColumn_ - 1) + index;
+  return {offset / kColumns, static_cast<int>(offset % kColumns) + 1};
+}
+
+// Each piece of the line keeps the row it was first written on, so drawing the line again writes
+// every character once, where it stands. A piece the line grows into starts with a line end after
+// the piece before it, which scrolls the window when that one is on the window's last row or on
+// the screen's last row.
 void Console::EchoLine(const std::string& line, std::size_t position, std::size_t& shown) {
-  row_ = editRow_, column_ = editColumn_;
-  for (char c : line) PutCharacter(c == '\t' ? ' ' : static_cast<std::uint8_t>(c));
-  for (std::size_t i = line.size(); i < shown; ++i) PutCharacter(' ');
-  shown = line.size();
-  if (position == line.size() && !line.empty()) {
-    const int last = editColumn_ - 1 + static_cast<int>(line.size()) - 1;
-    row_ = editRow_ + last / kColumns;
-    column_ = last % kColumns + 2;
-  } else {
-    const int offset = editColumn_ - 1 + static_cast<int>(position);
-    row_ = editRow_ + offset / kColumns;
-    column_ = offset % kColumns + 1;
+  const std::size_t places = std::max(line.size(), shown);
+  for (std::size_t i = 0; i < places; ++i) {
+    const auto [piece, column] = EditPlace(i);
+    if (piece == editRows_.size()) {
+      row_ = editRows_.back(), column_ = kColumns + 1;
+      LineEnd();
+      editRows_.push_back(row_);
+    }
+    const char c = i < line.size() ? line[i] : ' ';
+    const int row = editRows_[piece];
+    if (row >= 1) StoreCharacter(row, column, c == '\t' ? ' ' : static_cast<std::uint8_t>(c));
   }
-  row_ = std::min(row_, Rows());
+  shown = line.size();
+  // At the end of the line the cursor stands after its last character, waiting past column 80
+  // when that filled the row.
+  const bool atEnd = position == line.size() && !line.empty();
+  const auto [piece, column] = EditPlace(atEnd ? position - 1 : position);
+  row_ = std::max(editRows_[piece], 1);
+  column_ = atEnd ? column + 1 : column;
 }
 
 std::string Console::EditLine() {
   if (column_ > kColumns) LineEnd();
-  editRow_ = row_, editColumn_ = column_;
+  editRows_.assign(1, row_);
+  editColumn_ = column_;
   reading_ = true;
   device_.BeginWait(*this);
   std::string line;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/device.h"
 #include "console/graphics.h"
@@ -75,9 +77,11 @@ class Console {
   void LineEnd();
   void ScrollWindow();
   void PutCharacter(std::uint8_t code);
+  void StoreCharacter(int row, int column, std::uint8_t code);
   void BlankRow(int row);
   // Line editing: draws `line` from the start position and leaves the cursor at `position`.
   void EchoLine(const std::string& line, std::size_t position, std::size_t& shown);
+  std::pair<std::size_t, int> EditPlace(std::size_t index) const;
   std::string EditLine();
 
   Device& device_;
@@ -89,7 +93,8 @@ class Console {
   int foreground_ = 7;
   int background_ = 0;
   bool reading_ = false;
-  int editRow_ = 1;
+  // The line being read: the row of each 80-column piece it covers, and its first column.
+  std::vector<int> editRows_;
   int editColumn_ = 1;
 };
 

@@ -88,6 +88,23 @@ TEST(TitleScreen, FinishedScreenWaitsAfterTheFooter) {
   EXPECT_EQ(h.console.CursorColumn(), 55);
 }
 
+// The title's read starts on row 25, outside the window. Typed past column 80 the line goes on
+// at row 24 after one scroll; ENTER, the comma's line end and "Redo from start" scroll three
+// more times, while the line's first piece stays on row 25.
+TEST(TitleScreen, LineTypedPastTheLastColumnScrollsOnceAndEchoesOnce) {
+  Harness h("abcdefghijklmnopqrstuvwxyz0123,\n");
+  EXPECT_EQ(h.Run(ShowTitleScreen), 3);
+  ScreenBuilder expected = FinishedTitle();
+  expected.Put(25, 55, "abcdefghijklmnopqrstuvwxyz", 15, 1);
+  expected.ScrollWindow(24, 1, 15, 1).Put(24, 1, "0123,", 15, 1);
+  expected.ScrollWindow(24, 2, 15, 1).Put(24, 1, "Redo from start", 15, 1);
+  expected.ScrollWindow(24, 1, 15, 1);
+  EXPECT_TRUE(SameScreen(expected.Text(), h.Text()));
+  EXPECT_TRUE(SameScreen(expected.Attributes(), h.Attributes()));
+  EXPECT_EQ(h.console.CursorRow(), 24);
+  EXPECT_EQ(h.console.CursorColumn(), 1);
+}
+
 TEST(MainMenu, FinishedMenuWaitsInItsField) {
   Harness h("\n");
   EXPECT_EQ(h.Run(RunProgram), 3);

@@ -131,6 +131,24 @@ TEST(DualValuePanel, EnterScrollsRowsOneTo29Up) {
   EXPECT_EQ(h.console.Mode(), ScreenMode::Graphics);
 }
 
+// The prompt's read starts on row 30, outside the window, at column 57. Typed past column 80 the
+// line goes on at row 29 after one scroll, and ENTER scrolls once more; the first piece stays on
+// row 30 and nothing is echoed twice.
+TEST(DualValuePanel, AnswerTypedPastTheLastColumnScrollsOnceAndEchoesOnce) {
+  DualPanel h("abcdefghijklmnopqrstuvwx123456\n");
+  EXPECT_EQ(h.RunPass(), -1);
+  LayerBuilder typed =
+      PanelScreen(testing::kDualLabels, Joined(kDualValueRows, FixedRows()), kDualPrompt);
+  typed.Put(30, 57, "abcdefghijklmnopqrstuvwx", kYellow);
+  LayerBuilder wrapped = typed.Scrolled();
+  wrapped.Put(29, 1, "123456", kYellow);
+  const LayerBuilder expected = wrapped.Scrolled();
+  EXPECT_TRUE(SameScreen(expected.Text(), h.Text()));
+  EXPECT_TRUE(SameScreen(expected.Attributes(), h.Attributes()));
+  EXPECT_EQ(h.console.CursorRow(), 29);
+  EXPECT_EQ(h.console.CursorColumn(), 1);
+}
+
 // The single-supply example: R2's row repeats R1's, r2Std stays as it was.
 TEST(SingleValuePanel, WholeScreenAtTheWaitForEnter) {
   Harness h("");

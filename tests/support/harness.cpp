@@ -19,6 +19,19 @@ ScreenBuilder& ScreenBuilder::Put(int row, int column, std::string_view utf8, in
   return *this;
 }
 
+ScreenBuilder& ScreenBuilder::ScrollWindow(int lastRow, int count, int foreground, int background) {
+  for (int n = 0; n < count; ++n) {
+    for (int r = 1; r < lastRow; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        text_[At(r, c)] = text_[At(r + 1, c)];
+        fg_[At(r, c)] = fg_[At(r + 1, c)], bg_[At(r, c)] = bg_[At(r + 1, c)];
+      }
+    }
+    Fill(lastRow, lastRow, foreground, background);
+  }
+  return *this;
+}
+
 std::string ScreenBuilder::Text() const {
   std::string out;
   for (int r = 1; r <= rows_; ++r) {

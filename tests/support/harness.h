@@ -74,6 +74,9 @@ class ScreenBuilder {
     for (int r = firstRow; r <= lastRow; ++r) Colours(r, 1, 80, foreground, background).Blank(r);
     return *this;
   }
+  // Rows 1 to `lastRow` (the scrolling window) move up `count` rows, as that many line ends on
+  // its last row do; the rows brought in are blank in the given colours.
+  ScreenBuilder& ScrollWindow(int lastRow, int count, int foreground, int background);
   ScreenBuilder& Blank(int row) {
     for (int c = 1; c <= 80; ++c) text_[At(row, c)] = U' ';
     return *this;

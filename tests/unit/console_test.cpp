@@ -203,6 +203,29 @@ TEST(ReadLine, LongLineWrapsAndScrollsAtTheBottom) {
   EXPECT_EQ(h.TextRow(23).substr(0, 61), std::string(60, 'w') + " ");
 }
 
+// A read that starts on the last row, outside the window: its first piece stays there while the
+// rest scrolls with the window, and editing draws each character where it stands.
+TEST(ReadLine, LineStartedOnTheLastRowTracksItsRows) {
+  for (const int rows : {25, 30}) {
+    Harness h(std::string(170, 'w') + "{Home}Z{End}{BS}\n");
+    std::string line;
+    h.Run([&](Session& s) {
+      if (rows == 30) s.console.SelectGraphicsScreen();
+      s.console.MoveCursor(rows, 1);
+      line = s.console.ReadLine("");
+    });
+    EXPECT_EQ(line, "Z" + std::string(168, 'w'));
+    // Pieces: columns 1-80 of the last row, then 80 and 9 characters. Growing into the second
+    // and the third each scrolled once, ENTER once more.
+    EXPECT_EQ(h.TextRow(rows), "Z" + std::string(79, 'w')) << rows;
+    EXPECT_EQ(h.TextRow(rows - 4), std::string(80, ' ')) << rows;
+    EXPECT_EQ(h.TextRow(rows - 3), std::string(80, 'w')) << rows;
+    EXPECT_EQ(h.TextRow(rows - 2), std::string(9, 'w') + std::string(71, ' ')) << rows;
+    EXPECT_EQ(h.TextRow(rows - 1), std::string(80, ' ')) << rows;
+    EXPECT_EQ(h.console.CursorRow(), rows - 1);
+  }
+}
+
 TEST(ReadLine, CtrlCBreaksWithStatus130) {
   Harness h("12{CtrlC}");
   EXPECT_EQ(h.Run([](Session& s) {
