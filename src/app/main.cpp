@@ -1,11 +1,9 @@
 // quillden: designs a capacitor-coupled non-inverting AC amplifier around an NE531N op-amp.
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
-#include <sstream>
 
 #include "app/command_line.h"
 #include "app/data_directory.h"
@@ -25,26 +23,24 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   return error ? std::filesystem::absolute(argv0) : path;
 }
 
-std::unique_ptr<Device> MakeHeadless(const Options& options, std::string& error) {
-  std::ifstream in(*options.keysFile, std::ios::binary);
-  if (!in) {
-    error = "can not read the key file " + options.keysFile->string();
+// nullptr with `error` and `status` set when the key file or the dump directory will not do.
+std::unique_ptr<HeadlessDevice> MakeHeadless(const Options& options, std::string& error,
+                                             int& status) {
+  status = kExitUsage;
+  std::string reason;
+  const auto text = ReadKeyFile(*options.keysFile, reason);
+  if (!text) {
+    error = "cannot read the key file " + options.keysFile->string() + ": " + reason;
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto keys = ParseKeyStream(text.str(), error);
+  auto keys = ParseKeyStream(*text, reason);
   if (!keys) {
-    error = options.keysFile->string() + ": " + error;
+    error = options.keysFile->string() + ":" + reason;
     return nullptr;
   }
-  if (options.dumpDirectory) {
-    std::error_code fsError;
-    std::filesystem::create_directories(*options.dumpDirectory, fsError);
-    if (!std::filesystem::is_directory(*options.dumpDirectory)) {
-      error = "can not create the dump directory " + options.dumpDirectory->string();
-      return nullptr;
-    }
+  if (options.dumpDirectory && !PrepareDumpDirectory(*options.dumpDirectory, error)) {
+    status = kExitOutputFailed;
+    return nullptr;
   }
   return std::make_unique<HeadlessDevice>(std::move(*keys), options.dumpDirectory);
 }
@@ -97,12 +93,13 @@ int main(int argc, char** argv) {
     return kExitNoDataDirectory;
   }
   std::unique_ptr<Device> device;
+  HeadlessDevice* headless = nullptr;
   // A front end that can not run here is the environment's fault, not the command line's.
   int failure = kExitEnvironment;
   switch (options->device) {
     case Options::DeviceKind::Headless:
-      device = MakeHeadless(*options, error);
-      failure = kExitUsage;
+      device = MakeHeadless(*options, error, failure);
+      headless = static_cast<HeadlessDevice*>(device.get());
       break;
     case Options::DeviceKind::Window:
       device = LoadWindowDevice(ExecutablePath(argv[0]), error);
@@ -120,5 +117,10 @@ int main(int argc, char** argv) {
     std::cerr << "quillden: " << error << "\n";
     return failure;
   }
-  return RunInteractive(*device, *dataDirectory);
+  const int status = RunInteractive(*device, *dataDirectory);
+  if (headless != nullptr && headless->DumpFailure()) {
+    std::cerr << "quillden: " << *headless->DumpFailure() << "\n";
+    return kExitOutputFailed;
+  }
+  return status;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace quillden {
@@ -17,7 +18,11 @@ struct IndexedImage {
 };
 
 IndexedImage RenderScreen(const Console& console);
-// Writes an 8-bit palette PNG; false when the file can not be written.
-bool WritePng(const IndexedImage& image, const std::filesystem::path& path);
+// The image as an 8-bit palette PNG file's bytes; empty when it could not be encoded.
+std::string EncodePng(const IndexedImage& image);
+// Writes an 8-bit palette PNG; false when the file can not be written, with the system's reason
+// in `reason` when given.
+bool WritePng(const IndexedImage& image, const std::filesystem::path& path,
+              std::string* reason = nullptr);
 
 }  // namespace quillden

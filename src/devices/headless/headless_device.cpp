@@ -1,64 +1,14 @@
 #include "devices/headless/headless_device.h"
 
 #include <cstdio>
-#include <fstream>
-#include <map>
+#include <utility>
 
+#include "app/exit_status.h"
 #include "console/cp437.h"
+#include "console/output_file.h"
 #include "console/raster.h"
 
 namespace quillden {
-
-std::optional<std::vector<Key>> ParseKeyStream(std::string_view text, std::string& error) {
-  static const std::map<std::string, Key::Kind, std::less<>> kNames = {
-      {"Left", Key::Kind::Left},    {"Right", Key::Kind::Right}, {"Home", Key::Kind::Home},
-      {"End", Key::Kind::End},      {"Ins", Key::Kind::Insert},  {"Del", Key::Kind::Delete},
-      {"BS", Key::Kind::Backspace}, {"Esc", Key::Kind::Escape},  {"CtrlC", Key::Kind::CtrlC},
-      {"Up", Key::Kind::Up},        {"Down", Key::Kind::Down},   {"Enter", Key::Kind::Enter},
-  };
-  std::vector<Key> keys;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (text.compare(pos, 2, "{{") == 0) {
-      keys.push_back(Key::Char('{'));
-      pos += 2;
-      continue;
-    }
-    if (text[pos] == '{') {
-      const std::size_t close = text.find('}', pos);
-      const std::string_view name = close == std::string_view::npos
-                                        ? text.substr(pos)
-                                        : text.substr(pos + 1, close - pos - 1);
-      const auto it = kNames.find(name);
-      if (close == std::string_view::npos || it == kNames.end()) {
-        error = "unknown key name {" + std::string(name) + "}";
-        return std::nullopt;
-      }
-      keys.push_back(Key::Of(it->second));
-      pos = close + 1;
-      continue;
-    }
-    if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
-      ++pos;
-      continue;
-    }
-    if (text[pos] == '\n') {
-      keys.push_back(Key::Of(Key::Kind::Enter));
-      ++pos;
-      continue;
-    }
-    const char32_t ch = DecodeUtf8(text, pos);
-    if (ch == '\t') {
-      keys.push_back(Key::Char('\t'));
-    } else if (auto code = UnicodeToCp437(ch)) {
-      keys.push_back(Key::Char(*code));
-    } else {
-      error = "a character of the key file has no PC code";
-      return std::nullopt;
-    }
-  }
-  return keys;
-}
 
 std::string ScreenText(const Console& console) {
   std::string out;
@@ -90,16 +40,73 @@ std::string ScreenAttributes(const Console& console) {
   return out;
 }
 
+namespace {
+
+// A name the device gives its dumps: the counter ("001" ... "999", "1000" ...) or "end", with
+// one of the three extensions.
+bool IsDumpName(const std::filesystem::path& name) {
+  const std::string ext = name.extension().string();
+  if (ext != ".txt" && ext != ".attr" && ext != ".png") return false;
+  const std::string stem = name.stem().string();
+  if (stem == "end") return true;
+  if (stem.size() < 3 || stem.find_first_not_of("0123456789") != std::string::npos) return false;
+  return stem != "000" && (stem.size() == 3 || stem[0] != '0');
+}
+
+}  // namespace
+
+bool PrepareDumpDirectory(const std::filesystem::path& directory, std::string& error) {
+  std::error_code fsError;
+  std::filesystem::create_directories(directory, fsError);
+  if (fsError || !std::filesystem::is_directory(directory, fsError)) {
+    error = "cannot create the dump directory " + directory.string() + ": " +
+            (fsError ? fsError.message() : std::string("Not a directory"));
+    return false;
+  }
+  std::vector<std::filesystem::path> earlier;
+  for (auto it = std::filesystem::directory_iterator(directory, fsError);
+       !fsError && it != std::filesystem::directory_iterator(); it.increment(fsError)) {
+    // Only plain files: a directory or a link in a dump's place is not the program's own.
+    if (it->is_regular_file() && !it->is_symlink() && IsDumpName(it->path().filename())) {
+      earlier.push_back(it->path());
+    }
+  }
+  if (fsError) {
+    error = "cannot read the dump directory " + directory.string() + ": " + fsError.message();
+    return false;
+  }
+  for (const std::filesystem::path& path : earlier) {
+    if (!std::filesystem::remove(path, fsError) && fsError) {
+      error = "cannot remove the earlier dump file " + path.string() + ": " + fsError.message();
+      return false;
+    }
+  }
+  return true;
+}
+
 HeadlessDevice::HeadlessDevice(std::vector<Key> keys,
                                std::optional<std::filesystem::path> dumpDirectory)
     : keys_(std::move(keys)), dumpDirectory_(std::move(dumpDirectory)) {}
 
+// The first file that can not be written ends the dumps; the program then ends (BeginWait) and
+// no later dump is tried.
 void HeadlessDevice::Dump(const Console& console, const std::string& name) {
-  if (!dumpDirectory_) return;
-  const std::filesystem::path base = *dumpDirectory_ / name;
-  std::ofstream(base.string() + ".txt", std::ios::binary) << ScreenText(console);
-  std::ofstream(base.string() + ".attr", std::ios::binary) << ScreenAttributes(console);
-  if (!WritePng(RenderScreen(console), base.string() + ".png")) dumpsOk_ = false;
+  if (!dumpDirectory_ || failure_) return;
+  const std::string base = (*dumpDirectory_ / name).string();
+  const std::string png = EncodePng(RenderScreen(console));
+  const std::pair<std::string, std::string> files[] = {
+      {base + ".txt", ScreenText(console)},
+      {base + ".attr", ScreenAttributes(console)},
+      {base + ".png", png},
+  };
+  for (const auto& [path, bytes] : files) {
+    const std::string reason =
+        bytes.empty() ? "the image could not be encoded" : WriteWholeFile(path, bytes);
+    if (!reason.empty()) {
+      failure_ = "cannot write the dump file " + path + ": " + reason;
+      return;
+    }
+  }
 }
 
 void HeadlessDevice::BeginWait(const Console& console) {
@@ -107,10 +114,11 @@ void HeadlessDevice::BeginWait(const Console& console) {
   char name[16];
   std::snprintf(name, sizeof name, "%03d", waits_);
   Dump(console, name);
+  if (failure_) throw ProgramExit{kExitOutputFailed};
 }
 
 Key HeadlessDevice::ReadKey(const Console&) {
-  if (next_ >= keys_.size()) throw ProgramExit{3};
+  if (next_ >= keys_.size()) throw ProgramExit{kExitKeysEnded};
   return keys_[next_++];
 }
 

@@ -9,12 +9,9 @@
 
 #include "console/console.h"
 #include "console/device.h"
+#include "devices/headless/key_file.h"
 
 namespace quillden {
-
-// A key stream: every character typed as it stands (UTF-8 mapped to CP437), a newline is ENTER,
-// `{Name}` a special key, `{{` a literal `{`. nullopt with `error` set for an unknown name.
-std::optional<std::vector<Key>> ParseKeyStream(std::string_view text, std::string& error);
 
 // The screen as text: one line per row, 80 characters each, CP437 as UTF-8.
 std::string ScreenText(const Console& console);
@@ -22,20 +19,28 @@ std::string ScreenText(const Console& console);
 // cell holds no text).
 std::string ScreenAttributes(const Console& console);
 
+// Creates `directory` when it is missing and removes the dumps an earlier run left there (plain
+// files named as this device names its dumps), so every dump in it is from this run. False with
+// `error` set when that fails.
+bool PrepareDumpDirectory(const std::filesystem::path& directory, std::string& error);
+
+// Every dump that can not be written ends the program: BeginWait ends it with kExitOutputFailed;
+// after Finish, DumpFailure tells the entry point what went wrong.
 class HeadlessDevice : public Device {
  public:
   HeadlessDevice(std::vector<Key> keys, std::optional<std::filesystem::path> dumpDirectory);
 
   void BeginWait(const Console& console) override;
-  Key ReadKey(const Console& console) override;  // ProgramExit{3} once the keys run out
+  // ProgramExit{kExitKeysEnded} once the keys run out.
+  Key ReadKey(const Console& console) override;
   void Beep() override { ++beeps_; }
   void Finish(const Console& console, int status) override;
 
   int Beeps() const { return beeps_; }
   int Waits() const { return waits_; }
   std::size_t KeysLeft() const { return keys_.size() - next_; }
-  // False once a dump could not be written.
-  bool DumpsWritten() const { return dumpsOk_; }
+  // "cannot write the dump file PATH: REASON" once a dump could not be written.
+  const std::optional<std::string>& DumpFailure() const { return failure_; }
 
  private:
   void Dump(const Console& console, const std::string& name);
@@ -45,7 +50,7 @@ class HeadlessDevice : public Device {
   std::optional<std::filesystem::path> dumpDirectory_;
   int beeps_ = 0;
   int waits_ = 0;
-  bool dumpsOk_ = true;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace quillden
