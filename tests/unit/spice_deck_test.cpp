@@ -1,0 +1,191 @@
+// The exported ngspice deck, run by ngspice itself: an independent simulator must find the
+// figures the report gives for the same parts.
+#include "analysis/spice_deck.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "analysis/verification.h"
+#include "support/designed.h"
+#include "unit/table_fixtures.h"
+
+namespace quillden {
+namespace {
+
+using testing::Design;
+using testing::Designed;
+using testing::Requirements;
+using testing::ScratchDirectory;
+
+struct SpiceRun {
+  int status = -1;
+  std::string output;
+  std::map<std::string, double> figures;  // every `name = value` line
+};
+
+SpiceRun RunNgspice(const std::string& deck) {
+  ScratchDirectory dir;
+  const auto path = dir.Path() / "deck.cir";
+  std::ofstream(path) << deck;
+  SpiceRun run;
+  const std::string command = "ngspice -b '" + path.string() + "' 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::regex figure(R"(^\s*(\w+)\s*=\s*([-+0-9.eE]+)\s*$)");
+  std::smatch m;
+  std::size_t start = 0;
+  while (start < run.output.size()) {
+    std::size_t end = run.output.find('\n', start);
+    if (end == std::string::npos) end = run.output.size();
+    const std::string line = run.output.substr(start, end - start);
+    if (std::regex_match(line, m, figure)) run.figures[m[1]] = std::stod(m[2]);
+    start = end + 1;
+  }
+  return run;
+}
+
+// The phase difference folded into (-180, 180]: ngspice unwraps from the start of its sweep.
+double PhaseDifference(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+struct DeckCase {
+  const char* name;
+  Requirements request;
+  const char* warning = nullptr;  // a code the report must give for this design
+};
+void PrintTo(const DeckCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SpiceDeckAgrees : public ::testing::TestWithParam<DeckCase> {};
+
+TEST_P(SpiceDeckAgrees, WithTheReport) {
+  const Requirements& r = GetParam().request;
+  const Designed d = Design(r);
+  const VerificationOptions options;
+  const VerificationReport report = Verify(d.state, r.mode, d.outside, options);
+  if (const char* code = GetParam().warning) {
+    bool warned = false;
+    for (const Warning& w : report.warnings) warned = warned || w.code == code;
+    EXPECT_TRUE(warned) << code;
+  }
+  const SpiceRun run = RunNgspice(SpiceDeck(d.state, r.mode, options.opAmp));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+  auto figure = [&](const char* name) {
+    const auto found = run.figures.find(name);
+    EXPECT_NE(found, run.figures.end()) << name << " missing from\n" << run.output;
+    return found == run.figures.end() ? NAN : found->second;
+  };
+  EXPECT_NEAR(figure("midbandgain") / report.midbandGain, 1, 0.005);
+  EXPECT_NEAR(figure("atflowdb"), report.atFLow.db, 0.2);
+  EXPECT_NEAR(figure("atfhighdb"), report.atFHigh.db, 0.2);
+  ASSERT_TRUE(report.fLower3dB && report.fUpper3dB);
+  EXPECT_NEAR(figure("flower3db") / *report.fLower3dB, 1, 0.02);
+  EXPECT_NEAR(figure("fupper3db") / *report.fUpper3dB, 1, 0.02);
+  EXPECT_NEAR(PhaseDifference(figure("phaseatflow"), report.atFLow.phaseDeg), 0, 1);
+  EXPECT_NEAR(PhaseDifference(figure("phaseatfhigh"), report.atFHigh.phaseDeg), 0, 1);
+}
+
+using testing::kTracedDual;
+using testing::kTracedSingle;
+constexpr SupplyMode kDual = SupplyMode::Dual;
+constexpr SupplyMode kSingle = SupplyMode::Single;
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, SpiceDeckAgrees,
+    ::testing::Values(
+        DeckCase{"TracedDual", kTracedDual}, DeckCase{"TracedSingle", kTracedSingle},
+        // 5 % parts, a 400 Hz to 50 kHz band.
+        DeckCase{"DualFivePercent",
+                 {.mode = kDual,
+                  .fLow = 400,
+                  .fHigh = 50000,
+                  .vin = 0.5,
+                  .vout = 12,
+                  .vcc = 15,
+                  .load = 2200,
+                  .tolerance = 5}},
+        // 10 % parts, a light load.
+        DeckCase{"SingleTenPercent",
+                 {.mode = kSingle,
+                  .fLow = 100,
+                  .fHigh = 10000,
+                  .vin = 0.2,
+                  .vout = 6,
+                  .vcc = 9,
+                  .load = 47000,
+                  .tolerance = 10}},
+        // A gain just above 1: the bandwidth is nearly the whole GBW.
+        DeckCase{"GainNearOne",
+                 {.mode = kDual,
+                  .fLow = 60,
+                  .fHigh = 5000,
+                  .vin = 4,
+                  .vout = 4.2f,
+                  .vcc = 12,
+                  .load = 10000,
+                  .tolerance = 1}},
+        // A gain of 1000: the upper edge comes down to about 1 kHz.
+        DeckCase{"GainThousand",
+                 {.mode = kSingle,
+                  .fLow = 60,
+                  .fHigh = 800,
+                  .vin = 0.005f,
+                  .vout = 5,
+                  .vcc = 12,
+                  .load = 10000,
+                  .tolerance = 5}},
+        // A 0.01 ohm load asks for 2.65 F at C2, beyond the capacitor table: C2 is its 1 F end.
+        DeckCase{"OutsideTable",
+                 {.mode = kSingle,
+                  .fLow = 60,
+                  .fHigh = 20000,
+                  .vin = 1,
+                  .vout = 8,
+                  .vcc = 12,
+                  .load = 0.01f,
+                  .tolerance = 0},
+                 "outside-table"},
+        // fHigh far beyond what the op-amp reaches at a gain of 15.
+        DeckCase{"BeyondBandwidth",
+                 {.mode = kDual,
+                  .fLow = 10000,
+                  .fHigh = 2000000,
+                  .vin = 1,
+                  .vout = 15,
+                  .vcc = 12,
+                  .load = 600,
+                  .tolerance = 5},
+                 "fhigh-above-bandwidth"},
+        // 10 % parts with the dual supply at its highest rail.
+        DeckCase{"DualTenPercent",
+                 {.mode = kDual,
+                  .fLow = 1000,
+                  .fHigh = 100000,
+                  .vin = 3,
+                  .vout = 40,
+                  .vcc = 22,
+                  .load = 4700,
+                  .tolerance = 10}}),
+    [](const ::testing::TestParamInfo<DeckCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillden
