@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "analysis/verification.h"
@@ -43,15 +43,17 @@ SpiceRun RunNgspice(const std::string& deck) {
   while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const std::regex figure(R"(^\s*(\w+)\s*=\s*([-+0-9.eE]+)\s*$)");
-  std::smatch m;
-  std::size_t start = 0;
-  while (start < run.output.size()) {
-    std::size_t end = run.output.find('\n', start);
-    if (end == std::string::npos) end = run.output.size();
-    const std::string line = run.output.substr(start, end - start);
-    if (std::regex_match(line, m, figure)) run.figures[m[1]] = std::stod(m[2]);
-    start = end + 1;
+  std::istringstream lines(run.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    // `name = value`, the name a word and the value all that follows.
+    std::istringstream words(line);
+    std::string name, equals;
+    double value = 0;
+    std::string rest;
+    if (words >> name >> equals >> value && equals == "=" && !(words >> rest)) {
+      run.figures[name] = value;
+    }
   }
   return run;
 }

@@ -1,0 +1,146 @@
+#include "analysis/bode_plot.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#ifndef QUILLDEN_PLOT_MODULE_DIR
+#define QUILLDEN_PLOT_MODULE_DIR "/usr/local/lib/quillden"
+#endif
+
+namespace quillden {
+namespace {
+
+std::string Figure(double value, const char* format = "%.4g") {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Hertz(double hz) {
+  if (hz >= 1e6) return Figure(hz / 1e6) + " MHz";
+  if (hz >= 1e3) return Figure(hz / 1e3) + " kHz";
+  return Figure(hz) + " Hz";
+}
+
+std::string Ohms(double ohms) {
+  if (ohms >= 1e6) return Figure(ohms / 1e6) + " M\u03a9";
+  if (ohms >= 1e3) return Figure(ohms / 1e3) + " k\u03a9";
+  return Figure(ohms) + " \u03a9";
+}
+
+double Db(std::complex<double> h) {
+  return 20 * std::log10(std::abs(h));
+}
+
+// The value at nearest rank, as the report's percentiles.
+double Percentile(std::vector<double>& values, double fraction) {
+  const auto rank = static_cast<std::size_t>(
+      std::max(1.0, std::ceil(fraction * static_cast<double>(values.size()))));
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank - 1);
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
+}
+
+}  // namespace
+
+BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
+                              const VerificationReport& report, int pointsPerDecade) {
+  BodePlotData p;
+  const bool dual = mode == SupplyMode::Dual;
+  const OpAmpModel& opAmp = report.options.opAmp;
+  p.title = std::string(dual ? "Dual" : "Single") + "-supply NE531N amplifier: gain " +
+            Figure(state.gain) + " requested, " + Figure(report.midbandGain) +
+            " with the standard values";
+  p.subtitle = "fLow " + Hertz(state.fLow) + ", fHigh " + Hertz(state.fHigh) + ", load " +
+               Ohms(state.loadOhms) + "; resistors " + Figure(report.resistorTolerancePct) +
+               " %, capacitors " + Figure(report.options.capacitorTolerancePct) + " %; op-amp A0 " +
+               Figure(opAmp.a0, "%.6g") + ", GBW " + Hertz(opAmp.gbwHz) + ", slew rate " +
+               Figure(opAmp.slewVPerUs, "%.3g") + " V/\u00b5s";
+  p.fLow = state.fLow, p.fHigh = state.fHigh;
+  p.midbandDb = 20 * std::log10(report.midbandGain);
+  p.fLower3dB = report.fLower3dB, p.fUpper3dB = report.fUpper3dB;
+
+  // Whole decades around fLow / 100 to fHigh x 100, so the curves fill the axes.
+  const double first = std::floor(std::log10(p.fLow / 100) + 1e-9);
+  const double last = std::ceil(std::log10(p.fHigh * 100) - 1e-9);
+  const int points = std::max(2, static_cast<int>(std::ceil((last - first) * pointsPerDecade)) + 1);
+  for (int i = 0; i < points; ++i) {
+    p.hz.push_back(std::pow(10, first + (last - first) * i / (points - 1)));
+  }
+  const CircuitValues standard = StandardCircuit(state, mode);
+  const CircuitValues ideal = IdealCircuit(state, mode);
+  for (double hz : p.hz) {
+    p.standardDb.push_back(Db(Response(standard, opAmp, hz)));
+    p.idealDb.push_back(Db(Response(ideal, opAmp, hz)));
+    p.standardPhase.push_back(PhaseDegrees(standard, opAmp, hz));
+    p.idealPhase.push_back(PhaseDegrees(ideal, opAmp, hz));
+  }
+
+  p.spreadRuns = std::min(report.options.monteCarloRuns, kPlotSpreadRuns);
+  if (p.spreadRuns > 0) {
+    MonteCarloSampler sampler(standard, report.resistorTolerancePct,
+                              report.options.capacitorTolerancePct, report.options.seed);
+    std::vector<CircuitValues> circuits;
+    for (int i = 0; i < p.spreadRuns; ++i) circuits.push_back(sampler.Next());
+    std::vector<double> db(circuits.size()), phase(circuits.size());
+    for (double hz : p.hz) {
+      for (std::size_t i = 0; i < circuits.size(); ++i) {
+        db[i] = Db(Response(circuits[i], opAmp, hz));
+        phase[i] = PhaseDegrees(circuits[i], opAmp, hz);
+      }
+      p.spreadLowDb.push_back(Percentile(db, 0.01));
+      p.spreadHighDb.push_back(Percentile(db, 0.99));
+      p.spreadLowPhase.push_back(Percentile(phase, 0.01));
+      p.spreadHighPhase.push_back(Percentile(phase, 0.99));
+    }
+  }
+  return p;
+}
+
+bool IsPlotFileName(const std::filesystem::path& file) {
+  std::string ending = file.extension().string();
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ending == ".svg" || ending == ".png";
+}
+
+bool IsSvgFileName(const std::filesystem::path& file) {
+  std::string ending = file.extension().string();
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ending == ".svg";
+}
+
+std::string WriteBodePlot(const BodePlotData& plot, const std::filesystem::path& file,
+                          const std::filesystem::path& executable) {
+  if (!IsPlotFileName(file)) return kPlotFileNameRule;
+  const std::filesystem::path here = executable.parent_path();
+  const std::filesystem::path candidates[] = {
+      here / "quillden-plot.so", here / ".." / "lib" / "quillden" / "quillden-plot.so",
+      std::filesystem::path(QUILLDEN_PLOT_MODULE_DIR) / "quillden-plot.so"};
+  std::string reasons;
+  for (const auto& candidate : candidates) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(candidate, ignored)) continue;
+    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      reasons += std::string("; ") + dlerror();
+      continue;
+    }
+    using Draw = bool (*)(const BodePlotData*, const char*, std::string*);
+    auto draw = reinterpret_cast<Draw>(dlsym(module, "QuilldenDrawBodePlot"));
+    if (!draw) {
+      reasons += "; " + candidate.string() + " is not the plot module";
+      continue;
+    }
+    std::string error;
+    draw(&plot, file.c_str(), &error);
+    return error;
+  }
+  return "this installation has no plot module (quillden-plot.so)" + reasons;
+}
+
+}  // namespace quillden
