@@ -1,6 +1,8 @@
 // The frequency-response plot: its curves from the circuit model, and the files cairo writes.
 #include "analysis/bode_plot.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +21,17 @@ using testing::Designed;
 using testing::kTracedDual;
 using testing::kTracedSingle;
 using testing::ScratchDirectory;
+
+// cairo and fontconfig keep their font caches until the program ends; the leak checker is told
+// to look only after they have let them go.
+class FontCaches : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 BodePlotData TracedPlot(const testing::Requirements& r) {
   const Designed d = Design(r);
