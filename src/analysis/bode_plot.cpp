@@ -9,6 +9,9 @@
 #ifndef QUILLDEN_PLOT_MODULE_DIR
 #define QUILLDEN_PLOT_MODULE_DIR "/usr/local/lib/quillden"
 #endif
+#ifndef QUILLDEN_MODULE_FROM_BINDIR
+#define QUILLDEN_MODULE_FROM_BINDIR "../lib/quillden"
+#endif
 
 namespace quillden {
 namespace {
@@ -119,7 +122,7 @@ std::string WriteBodePlot(const BodePlotData& plot, const std::filesystem::path&
   if (!IsPlotFileName(file)) return kPlotFileNameRule;
   const std::filesystem::path here = executable.parent_path();
   const std::filesystem::path candidates[] = {
-      here / "quillden-plot.so", here / ".." / "lib" / "quillden" / "quillden-plot.so",
+      here / "quillden-plot.so", here / QUILLDEN_MODULE_FROM_BINDIR / "quillden-plot.so",
       std::filesystem::path(QUILLDEN_PLOT_MODULE_DIR) / "quillden-plot.so"};
   std::string reasons;
   for (const auto& candidate : candidates) {
