@@ -10,7 +10,7 @@ enum ExitStatus : int {
   kExitKeysEnded = 3,        // a headless key file ended while the program waited for a key
   kExitBatchRejected = 4,    // a design batch had rejected lines
   kExitEnvironment = 5,      // the chosen front end can not run here (terminal, display, module)
-  kExitNoDataDirectory = 6,  // the data directory does not exist or can not be searched
+  kExitNoDataDirectory = 6,  // the data directory can not be searched (design: or a table read)
   kExitOutputFailed = 7,     // a dump or output file could not be written
   kExitDeviceLost = 8,       // the terminal hung up or the display went away
   kExitBreak = 130,          // Ctrl+C

@@ -9,6 +9,7 @@
 #include "app/data_directory.h"
 #include "app/exit_status.h"
 #include "app/main_loop.h"
+#include "cli/design_command.h"
 #include "devices/headless/headless_device.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"
@@ -83,8 +84,8 @@ int main(int argc, char** argv) {
     return kExitSuccess;
   }
   if (options->design) {
-    std::cerr << "quillden: the design command is not available in this version\n";
-    return 2;
+    return RunDesignCommand(options->designArguments, options->dataDirectory,
+                            ExecutablePath(argv[0]));
   }
   const auto dataDirectory =
       FindDataDirectory(options->dataDirectory, ExecutablePath(argv[0]), error);

@@ -1,0 +1,212 @@
+#include "cli/batch.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "app/exit_status.h"
+#include "cli/design_output.h"
+#include "cli/stream_io.h"
+
+namespace quillden {
+namespace {
+
+constexpr std::size_t kMaxColumns = 64;
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    text = text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+// Splits a CSV line at its commas; false when it has more than kMaxColumns fields.
+bool Split(std::string_view line, std::array<std::string_view, kMaxColumns>& fields,
+           std::size_t& count) {
+  count = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',');
+    if (count == kMaxColumns) return false;
+    fields[count++] = Trimmed(line.substr(0, comma));
+    if (comma == std::string_view::npos) return true;
+    line.remove_prefix(comma + 1);
+  }
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Which column holds what.
+struct Columns {
+  std::size_t count = 0;
+  std::size_t supply = kMaxColumns;
+  std::array<std::size_t, kRequestFieldCount> entries;
+};
+
+// The header: the request's field names, each once, in any order; tolerancePct may be left out.
+bool ReadHeader(std::string_view line, Columns& columns, std::string& error) {
+  std::array<std::string_view, kMaxColumns> names;
+  if (!Split(line, names, columns.count)) {
+    error = "the header has more than " + std::to_string(kMaxColumns) + " columns";
+    return false;
+  }
+  columns.entries.fill(kMaxColumns);
+  for (std::size_t c = 0; c < columns.count; ++c) {
+    std::size_t* slot = nullptr;
+    if (names[c] == "supply") slot = &columns.supply;
+    for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
+      if (names[c] == ColumnName(static_cast<RequestField>(f))) slot = &columns.entries[f];
+    }
+    if (slot == nullptr) {
+      error = "the header's column '" + std::string(names[c]) +
+              "' is none of supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,tolerancePct";
+      return false;
+    }
+    if (*slot != kMaxColumns) {
+      error = "the header names '" + std::string(names[c]) + "' twice";
+      return false;
+    }
+    *slot = c;
+  }
+  std::string missing;
+  if (columns.supply == kMaxColumns) missing += " supply";
+  for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
+    const auto field = static_cast<RequestField>(f);
+    if (field != RequestField::Tolerance && columns.entries[f] == kMaxColumns) {
+      missing += std::string(" ") + ColumnName(field);
+    }
+  }
+  if (!missing.empty()) {
+    error = "the header lacks" + missing;
+    return false;
+  }
+  return true;
+}
+
+// One line's request, or why it is refused.
+bool ReadRequest(std::string_view line, const Columns& columns, RequestTexts& request,
+                 std::string& error) {
+  std::array<std::string_view, kMaxColumns> fields;
+  std::size_t count = 0;
+  if (!Split(line, fields, count) || count != columns.count) {
+    error = "the line has " + (count == kMaxColumns ? "too many" : std::to_string(count)) +
+            " fields where the header has " + std::to_string(columns.count);
+    return false;
+  }
+  const std::string_view supply = fields[columns.supply];
+  if (supply == "dual") {
+    request.mode = SupplyMode::Dual;
+  } else if (supply == "single") {
+    request.mode = SupplyMode::Single;
+  } else {
+    error = "supply: '" + std::string(supply) + "' is neither dual nor single";
+    return false;
+  }
+  for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
+    request.entries[f] =
+        columns.entries[f] == kMaxColumns ? std::string_view() : fields[columns.entries[f]];
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams& streams) {
+  const auto say = [&](const std::string& message) {
+    std::fprintf(streams.err, "quillden: --batch: %s\n", message.c_str());
+  };
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
+  std::FILE* in = streams.in;
+  const std::string& name = *options.batch;
+  if (name != "-") {
+    errno = 0;
+    file.reset(std::fopen(name.c_str(), "rb"));
+    if (!file) {
+      say("can not read " + name + ": " + std::strerror(errno));
+      return kExitUsage;
+    }
+    in = file.get();
+  }
+  const bool jsonl = options.format == OutputFormat::Jsonl;
+  LineReader reader(in);
+  OutputSink out(streams.out);
+
+  std::string_view line;
+  bool tooLong = false;
+  long lineNumber = 0;
+  Columns columns;
+  bool haveHeader = false;
+  bool anyRefused = false;
+  DesignResult result;
+  EntryNotes notes;
+  RequestTexts request;
+  std::string error;
+  while (reader.Next(line, tooLong)) {
+    ++lineNumber;
+    if (!haveHeader) {
+      if (lineNumber == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+      if (tooLong || !ReadHeader(line, columns, error)) {
+        say(name + ": " + (tooLong ? "the header line is too long" : error));
+        return kExitUsage;
+      }
+      haveHeader = true;
+      if (!jsonl) AppendCsvHeader(out.Buffer(), true);
+      continue;
+    }
+    if (!tooLong && IsBlank(line)) continue;
+
+    bool designed = false;
+    if (tooLong) {
+      error = "the line is longer than " + std::to_string(LineReader::kMaxLine) + " bytes";
+    } else if (ReadRequest(line, columns, request, error)) {
+      result.mode = request.mode;
+      if (const auto refusal = EnterRequest(request, result.state, notes)) {
+        error = std::string(ColumnName(refusal->field)) + ": " + refusal->message;
+      } else {
+        TableError tableError;
+        if (!ComputeDesign(result, tables, tableError)) {
+          out.Flush();
+          say(tableError.Text());
+          return kExitNoDataDirectory;
+        }
+        designed = true;
+      }
+    }
+    if (designed) {
+      if (jsonl) {
+        AppendDesignJson(out.Buffer(), result, lineNumber);
+      } else {
+        AppendDesignCsv(out.Buffer(), result, lineNumber);
+      }
+    } else {
+      anyRefused = true;
+      if (jsonl) {
+        AppendRefusedJson(out.Buffer(), lineNumber, error);
+      } else {
+        AppendRefusedCsv(out.Buffer(), lineNumber, error);
+      }
+    }
+    out.MaybeFlush();
+    if (out.Failed()) break;
+  }
+  if (reader.Failed()) {
+    out.Flush();
+    say("can not read " + name + ": " + reader.Reason());
+    return kExitUsage;
+  }
+  if (!haveHeader) {
+    say(name + ": no header line (supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,...)");
+    return kExitUsage;
+  }
+  if (!out.Flush()) {
+    say("can not write the records: " + out.Reason());
+    return kExitOutputFailed;
+  }
+  return anyRefused ? kExitBatchRejected : kExitSuccess;
+}
+
+}  // namespace quillden

@@ -1,0 +1,42 @@
+// The options of `quillden design`, read with getopt_long from one table that also gives the
+// help text.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "cli/design_request.h"
+
+namespace quillden {
+
+enum class OutputFormat { Text, Json, Csv, Jsonl };
+
+struct DesignOptions {
+  std::optional<SupplyMode> supply;
+  // By RequestField: the text given, as it would be typed.
+  std::array<std::optional<std::string>, kRequestFieldCount> entries;
+  std::optional<OutputFormat> format;
+  std::optional<std::filesystem::path> png;
+  std::optional<std::string> batch;  // a file, or "-" for standard input
+  std::optional<std::filesystem::path> dataDirectory;
+  bool help = false;
+};
+
+// The option that gives each entry ("--f-low"), and the batch column that does ("fLow").
+const char* OptionName(RequestField field);
+const char* ColumnName(RequestField field);
+
+// `arguments` are those after the word "design". nullopt, with `error` set, for a usage error:
+// an unknown, repeated or missing option, a value out of its choices, options that do not go
+// together.
+std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& arguments,
+                                                std::string& error);
+
+// `quillden design --help`: within 80 columns.
+std::string DesignUsageText();
+
+}  // namespace quillden

@@ -1,0 +1,230 @@
+#include "cli/design_output.h"
+
+#include <charconv>
+
+#include "cli/number_text.h"
+#include "console/cp437.h"
+#include "console/number_format.h"
+
+namespace quillden {
+
+const StateNumber kStateNumbers[25] = {
+    {"voutPkPk", &DesignState::voutPkPk, "V"},
+    {"vinPkPk", &DesignState::vinPkPk, "V"},
+    {"fLow", &DesignState::fLow, "Hz"},
+    {"loadOhms", &DesignState::loadOhms, "ohm"},
+    {"tolerancePct", &DesignState::tolerancePct, "pct"},
+    {"vcc", &DesignState::vcc, "V"},
+    {"fHigh", &DesignState::fHigh, "Hz"},
+    {"voutLimit", &DesignState::voutLimit, "V"},
+    {"gain", &DesignState::gain, ""},
+    {"r3Ideal", &DesignState::r3Ideal, "ohm"},
+    {"rTotalDual", &DesignState::rTotalDual, "ohm"},
+    {"r2Ideal", &DesignState::r2Ideal, "ohm"},
+    {"r1Ideal", &DesignState::r1Ideal, "ohm"},
+    {"c1Ideal", &DesignState::c1Ideal, "F"},
+    {"c2Ideal", &DesignState::c2Ideal, "F"},
+    {"r4Ideal", &DesignState::r4Ideal, "ohm"},
+    {"rTotalSingle", &DesignState::rTotalSingle, "ohm"},
+    {"c3Ideal", &DesignState::c3Ideal, "F"},
+    {"r1Std", &DesignState::r1Std, "ohm"},
+    {"r2Std", &DesignState::r2Std, "ohm"},
+    {"r3Std", &DesignState::r3Std, "ohm"},
+    {"r4Std", &DesignState::r4Std, "ohm"},
+    {"c1Std", &DesignState::c1Std, "F"},
+    {"c2Std", &DesignState::c2Std, "F"},
+    {"c3Std", &DesignState::c3Std, "F"},
+};
+
+namespace {
+
+// The request's entries as stored, in the order the form asks them.
+struct RequestNumber {
+  const char* name;
+  float DesignState::*field;
+};
+constexpr RequestNumber kRequestNumbers[] = {
+    {"fLow", &DesignState::fLow},
+    {"fHigh", &DesignState::fHigh},
+    {"vinPkPk", &DesignState::vinPkPk},
+    {"voutPkPk", &DesignState::voutPkPk},
+    {"vcc", &DesignState::vcc},
+    {"loadOhms", &DesignState::loadOhms},
+    {"tolerancePct", &DesignState::tolerancePct},
+};
+
+// The CSV's component columns, whichever supply: R1 to R4, C1 to C3.
+constexpr const char* kComponentNames[] = {"R1", "R2", "R3", "R4", "C1", "C2", "C3"};
+constexpr const char* kComponentColumns[] = {"r1", "r2", "r3", "r4", "c1", "c2", "c3"};
+
+const Component* Find(const DesignResult& result, std::string_view name) {
+  for (std::size_t i = 0; i < result.componentCount; ++i) {
+    if (result.components[i].name == name) return &result.components[i];
+  }
+  return nullptr;
+}
+
+bool IsResistor(const Component& c) {
+  return c.name[0] == 'R';
+}
+
+// The console's number format without its blanks: what the panel shows for a number.
+std::string PanelNumber(float value) {
+  const std::string text = FormatNumber(value);
+  const std::size_t first = text.find_first_not_of(' ');
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Pads UTF-8 `text` with blanks to `width` characters.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  out += text;
+  if (characters < width) out.append(width - characters, ' ');
+}
+
+// A CSV field, quoted where it holds a comma, quote or line end.
+void AppendCsvText(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+const char* SupplyName(SupplyMode mode) {
+  return mode == SupplyMode::Dual ? "dual" : "single";
+}
+
+void AppendDesignText(std::string& out, const DesignResult& result) {
+  const DesignState& s = result.state;
+  out += result.mode == SupplyMode::Dual ? "Dual-supply" : "Single-supply";
+  out += " capacitor-coupled noninverting amplifier, NE531N\n\n";
+  AppendPadded(out, "", 8);
+  AppendPadded(out, "Ideal", 20);
+  AppendPadded(out, "Standard", 14);
+  out += "Table\n";
+  bool anyOutside = false;
+  for (std::size_t i = 0; i < result.componentCount; ++i) {
+    const Component& c = result.components[i];
+    AppendPadded(out, c.name, 8);
+    AppendPadded(out, ShortestString(c.ideal) + (IsResistor(c) ? " Ω" : " F"), 20);
+    AppendPadded(out, *c.shown + (c.outside ? "*" : ""), 14);
+    out += c.table->name;
+    out += '\n';
+    anyOutside = anyOutside || c.outside;
+  }
+  if (anyOutside) out += "* outside the standard-value table\n";
+  out += "\n";
+  AppendPadded(out, "Gain", 8);
+  out += PanelNumber(s.gain) + "\n";
+  AppendPadded(out, "Vout", 8);
+  out += PanelNumber(s.voutPkPk) + " Vpk-pk\n";
+  AppendPadded(out, "Vin", 8);
+  out += PanelNumber(s.vinPkPk) + " Vpk-pk\n";
+  AppendPadded(out, result.mode == SupplyMode::Dual ? "Vcc/ee" : "Vcc", 8);
+  out += (result.mode == SupplyMode::Dual ? "+-" : "") + PanelNumber(s.vcc) + " Volts\n";
+}
+
+void WriteDesignJson(JsonWriter& json, const DesignResult& result, std::optional<long> line) {
+  const DesignState& s = result.state;
+  json.Field("schema", 1);
+  if (line) json.Field("line", *line);
+  json.Field("supply", SupplyName(result.mode));
+  json.Key("request").BeginObject();
+  for (const RequestNumber& n : kRequestNumbers) json.Field(n.name, s.*n.field);
+  json.EndObject();
+  json.Key("state").BeginObject();
+  for (const StateNumber& n : kStateNumbers) json.Field(n.name, s.*n.field);
+  json.EndObject();
+  json.Key("components").BeginArray();
+  for (std::size_t i = 0; i < result.componentCount; ++i) {
+    const Component& c = result.components[i];
+    json.BeginObject()
+        .Field("name", c.name)
+        .Field("ideal", c.ideal)
+        .Field("standard", c.standard)
+        .Field("shown", *c.shown)
+        .Field("table", c.table->name)
+        .Field("outside", c.outside)
+        .EndObject();
+  }
+  json.EndArray();
+}
+
+void AppendDesignJson(std::string& out, const DesignResult& result, std::optional<long> line) {
+  JsonWriter json(out);
+  json.BeginObject();
+  WriteDesignJson(json, result, line);
+  json.EndObject();
+  out += '\n';
+}
+
+void AppendRefusedJson(std::string& out, long line, std::string_view error) {
+  JsonWriter json(out);
+  json.BeginObject().Field("schema", 1).Field("line", line).Field("error", error).EndObject();
+  out += '\n';
+}
+
+void AppendCsvHeader(std::string& out, bool batch) {
+  if (batch) out += "line,";
+  out += "supply";
+  for (const StateNumber& n : kStateNumbers) {
+    out += ',';
+    out += n.name;
+    if (*n.unit != '\0') out += std::string("_") + n.unit;
+  }
+  out += ",resistorTable,capacitorTable";
+  for (const char* c : kComponentColumns) out += std::string(",") + c + "Shown";
+  for (const char* c : kComponentColumns) out += std::string(",") + c + "Outside";
+  if (batch) out += ",error";
+  out += '\n';
+}
+
+void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional<long> line) {
+  char buffer[kShortestTextMax];
+  if (line) {
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *line).ptr);
+    out += ',';
+  }
+  out += SupplyName(result.mode);
+  for (const StateNumber& n : kStateNumbers) {
+    out += ',';
+    out.append(buffer, ShortestText(buffer, result.state.*n.field));
+  }
+  out += ',';
+  out += result.resistorTable->name;
+  out += ',';
+  out += kCapacitors.name;
+  const Component* components[7];
+  for (std::size_t i = 0; i < 7; ++i) components[i] = Find(result, kComponentNames[i]);
+  for (const Component* c : components) {
+    out += ',';
+    if (c != nullptr) AppendCsvText(out, *c->shown);
+  }
+  for (const Component* c : components) {
+    out += ',';
+    if (c != nullptr) out += c->outside ? "true" : "false";
+  }
+  if (line) out += ',';
+  out += '\n';
+}
+
+void AppendRefusedCsv(std::string& out, long line, std::string_view error) {
+  char buffer[24];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, line).ptr);
+  // Every design column empty: supply, the state, two tables, 7 texts and 7 marks.
+  out.append(1 + 25 + 2 + 7 + 7, ',');
+  out += ',';
+  AppendCsvText(out, error);
+  out += '\n';
+}
+
+}  // namespace quillden

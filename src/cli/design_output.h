@@ -1,0 +1,45 @@
+// The design command's outputs: the text table a person reads, one JSON object, CSV rows. Each
+// appends to a string; the caller writes it out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/design_request.h"
+#include "cli/json_writer.h"
+
+namespace quillden {
+
+// Every number of the design state, in the order the state declares them, with its unit: the
+// JSON "state" object and the CSV columns (name_unit).
+struct StateNumber {
+  const char* name;
+  float DesignState::*field;
+  const char* unit;  // "" for the gain
+};
+extern const StateNumber kStateNumbers[25];
+
+const char* SupplyName(SupplyMode mode);
+
+// Components, their ideal and standard values with the panel's texts, then gain, signals, supply.
+void AppendDesignText(std::string& out, const DesignResult& result);
+
+// The keys of one design object, written into an object the caller has begun: "schema", "line"
+// (a batch's input line, when given), "supply", "request", "state", "components". Outputs that
+// say more add their keys after these.
+void WriteDesignJson(JsonWriter& json, const DesignResult& result,
+                     std::optional<long> line = std::nullopt);
+// One object, WriteDesignJson's keys, and a line end.
+void AppendDesignJson(std::string& out, const DesignResult& result,
+                      std::optional<long> line = std::nullopt);
+// A batch line that was refused: schema, line, error.
+void AppendRefusedJson(std::string& out, long line, std::string_view error);
+
+// CSV: one header and one row per design. A batch adds "line" first and "error" last.
+void AppendCsvHeader(std::string& out, bool batch);
+void AppendDesignCsv(std::string& out, const DesignResult& result,
+                     std::optional<long> line = std::nullopt);
+void AppendRefusedCsv(std::string& out, long line, std::string_view error);
+
+}  // namespace quillden

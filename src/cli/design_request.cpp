@@ -1,0 +1,153 @@
+#include "cli/design_request.h"
+
+#include "cli/entry_value.h"
+#include "design/calculations.h"
+#include "design/snap.h"
+#include "entry/output_swing_limit.h"
+
+namespace quillden {
+namespace {
+
+// The form's field for each entry that is checked.
+EntryField CheckedField(RequestField field) {
+  switch (field) {
+    case RequestField::LowestFrequency:
+      return EntryField::LowestFrequency;
+    case RequestField::HighestFrequency:
+      return EntryField::HighestFrequency;
+    case RequestField::Input:
+      return EntryField::InputSignal;
+    case RequestField::Output:
+      return EntryField::OutputSignal;
+    case RequestField::Supply:
+      return EntryField::Supply;
+    case RequestField::Load:
+    case RequestField::Tolerance:
+      break;
+  }
+  return EntryField::Load;
+}
+
+float DesignState::*StoredField(RequestField field) {
+  switch (field) {
+    case RequestField::LowestFrequency:
+      return &DesignState::fLow;
+    case RequestField::HighestFrequency:
+      return &DesignState::fHigh;
+    case RequestField::Input:
+      return &DesignState::vinPkPk;
+    case RequestField::Output:
+      return &DesignState::voutPkPk;
+    case RequestField::Supply:
+      return &DesignState::vcc;
+    case RequestField::Load:
+      break;
+    case RequestField::Tolerance:
+      return &DesignState::tolerancePct;
+  }
+  return &DesignState::loadOhms;
+}
+
+std::optional<Rejection> Check(RequestField field, const DesignState& state, SupplyMode mode) {
+  switch (field) {
+    case RequestField::LowestFrequency:
+      return CheckLowestFrequency(state);
+    case RequestField::HighestFrequency:
+      return CheckHighestFrequency(state);
+    case RequestField::Input:
+      return CheckInputSignal(state, mode);
+    case RequestField::Output:
+      return CheckOutputSignal(state, mode);
+    case RequestField::Supply:
+      return CheckSupply(state, mode);
+    case RequestField::Load:
+      return CheckLoad(state);
+    case RequestField::Tolerance:
+      break;
+  }
+  return std::nullopt;
+}
+
+constexpr RequestField kFormOrder[] = {
+    RequestField::LowestFrequency, RequestField::HighestFrequency, RequestField::Input,
+    RequestField::Output,          RequestField::Supply,           RequestField::Load,
+    RequestField::Tolerance};
+
+}  // namespace
+
+std::optional<EntryRefusal> EnterRequest(const RequestTexts& request, DesignState& state,
+                                         EntryNotes& notes) {
+  state = DesignState{};
+  state.menuChoice = request.mode == SupplyMode::Dual ? 1 : 2;
+  notes = EntryNotes{};
+  for (const RequestField field : kFormOrder) {
+    std::string error;
+    const auto number = ReadEntryValue(request.entries[static_cast<std::size_t>(field)], error);
+    if (!number) return EntryRefusal{field, error};
+    if (field == RequestField::Tolerance) {
+      notes.toleranceTooLarge = !FitsSingle(*number);
+      state.tolerancePct = ToleranceValue(*number);
+      break;
+    }
+    // Refused before it is stored, as at the form.
+    if (!FitsSingle(*number)) {
+      return EntryRefusal{field, NumberTooLarge(CheckedField(field), request.mode).Text()};
+    }
+    state.*StoredField(field) = static_cast<float>(number->value);
+    if (const auto rejection = Check(field, state, request.mode)) {
+      return EntryRefusal{field, rejection->Text()};
+    }
+    if (field == RequestField::LowestFrequency)
+      notes.lowestRaisedTo60 = RaiseLowestFrequency(state);
+    if (field == RequestField::HighestFrequency) {
+      LookUpOutputSwingLimit(state);
+      BeginSignalAndSupply(state, request.mode);
+    }
+  }
+  return std::nullopt;
+}
+
+bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error) {
+  DesignState& state = result.state;
+  const SupplyMode mode = result.mode;
+  if (mode == SupplyMode::Dual) {
+    CalculateDualValues(state);
+  } else {
+    CalculateSingleValues(state);
+  }
+  result.resistorTable = &ResistorTableFor(state.tolerancePct);
+  const LoadedTable* resistors = tables.Get(*result.resistorTable, error);
+  if (resistors == nullptr) return false;
+  const LoadedTable* capacitors = tables.Get(kCapacitors, error);
+  if (capacitors == nullptr) return false;
+
+  result.marks = OutsideTableMarks{};
+  StandardValue foundResistors[3], foundCapacitors[3];
+  const auto resistorPairs = ResistorPairs(mode), capacitorPairs = CapacitorPairs(mode);
+  SnapFrom(resistors->index, resistorPairs, state, result.marks, foundResistors);
+  SnapFrom(capacitors->index, capacitorPairs, state, result.marks, foundCapacitors);
+
+  std::size_t n = 0;
+  const auto add = [&](const SnapPair& pair, const LoadedTable& table, const StandardValue& found,
+                       const char* name) {
+    const auto record = static_cast<std::size_t>(found.record - 1);
+    result.components[n++] = Component{
+        name,       state.*pair.ideal, found.value, &table.shown[record], &table.valueText[record],
+        table.file, found.outsideTable};
+  };
+  for (std::size_t i = 0; i < resistorPairs.size(); ++i) {
+    add(resistorPairs[i], *resistors, foundResistors[i], resistorPairs[i].name);
+    // In the single-supply design R2 equals R1: the panel repeats R1's row, from r2Ideal's twin.
+    if (mode == SupplyMode::Single && i == 0) {
+      add(resistorPairs[0], *resistors, foundResistors[0], "R2");
+      result.components[n - 1].ideal = state.r2Ideal;
+    }
+  }
+  for (std::size_t i = 0; i < capacitorPairs.size(); ++i) {
+    add(capacitorPairs[i], *capacitors, foundCapacitors[i], capacitorPairs[i].name);
+  }
+  result.componentCount = n;
+  return true;
+}
+
+}  // namespace quillden

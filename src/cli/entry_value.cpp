@@ -1,0 +1,113 @@
+#include "cli/entry_value.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace quillden {
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The exponent a prefix stands for, or 0 for a character that is none.
+int PrefixExponent(char c) {
+  switch (c) {
+    case 'k':
+      return 3;
+    case 'M':
+      return 6;
+    case 'm':
+      return -3;
+    case 'u':
+      return -6;
+    case 'n':
+      return -9;
+    case 'p':
+      return -12;
+    default:
+      return 0;
+  }
+}
+
+// "4k7" -> "4.7E3", "2.2M" -> "2.2E6", "-20k" -> "-20.E3"; nullopt when `text` is not a number
+// with a prefix.
+std::optional<std::string> WithoutPrefix(std::string_view text) {
+  std::size_t i = 0;
+  std::string sign;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++];
+  const std::size_t wholeStart = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  const std::string_view whole = text.substr(wholeStart, i - wholeStart);
+  std::string_view fraction;
+  bool point = false;
+  if (i < text.size() && text[i] == '.') {
+    point = true;
+    const std::size_t start = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    fraction = text.substr(start, i - start);
+  }
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (i >= text.size()) return std::nullopt;
+  const int exponent = PrefixExponent(text[i]);
+  if (exponent == 0) return std::nullopt;
+  const std::string_view after = text.substr(i + 1);
+  for (char c : after) {
+    if (!IsDigit(c)) return std::nullopt;
+  }
+  // Digits after the prefix are the fraction, so they can not follow a point as well.
+  if (!after.empty()) {
+    if (point) return std::nullopt;
+    fraction = after;
+  }
+  return sign + std::string(whole) + "." + std::string(fraction) + "E" + std::to_string(exponent);
+}
+
+}  // namespace
+
+std::optional<NumericResult> ReadPlainDecimal(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  while (i < text.size() && IsDigit(text[i])) ++i, digits = true;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, digits = true;
+  }
+  if (!digits) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool exponentDigits = false;
+    while (i < text.size() && IsDigit(text[i])) ++i, exponentDigits = true;
+    if (!exponentDigits) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  // from_chars takes no plus sign.
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  double value = 0;
+  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  // Beyond the double range either way: NumericValue tells overflow from underflow.
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return NumericResult{value, false};
+}
+
+std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error) {
+  const std::string_view trimmed = Trimmed(text);
+  if (!trimmed.empty() && (trimmed[0] == 'M' || trimmed[0] == 'm')) {
+    error = "a value can not begin with M";
+    return std::nullopt;
+  }
+  if (const auto plain = ReadPlainDecimal(trimmed)) return plain;
+  if (const auto decimal = WithoutPrefix(trimmed)) return NumericValue(*decimal);
+  return NumericValue(text);
+}
+
+}  // namespace quillden

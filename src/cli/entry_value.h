@@ -1,0 +1,24 @@
+// A value given on the command line or in a batch, read as the form reads a typed entry
+// (NumericValue), with the engineer's SI prefixes on top: 20k, 4k7, 2.2M, 100m.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/numeric_value.h"
+
+namespace quillden {
+
+// The number of `text`. A trailing prefix k, M, m, u, n or p scales it (k 1E3, M 1E6, m 1E-3,
+// u 1E-6, n 1E-9, p 1E-12), and digits after the prefix are the fraction: 4k7 is 4.7E3. The
+// prefixed text is rewritten as a decimal with an exponent and read like any other, so 20k and
+// 20000 give the same number. nullopt, with `error` set, for a text beginning with M, which in the
+// form means "back to the menu", not a value.
+std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error);
+
+// A plain decimal ([-+]digits[.digits][E[-+]digits], nothing else) read with std::from_chars,
+// which rounds as NumericValue does; nullopt for any other text, which NumericValue then reads.
+std::optional<NumericResult> ReadPlainDecimal(std::string_view text);
+
+}  // namespace quillden

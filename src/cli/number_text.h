@@ -1,0 +1,34 @@
+// Numbers as the design command writes them: the shortest decimal that reads back to the same
+// value (22600, not 22600.0001), in the standard library's round-trip format.
+#pragma once
+
+#include <charconv>
+#include <string>
+
+namespace quillden {
+
+// Room for any float or double written by ShortestText.
+inline constexpr std::size_t kShortestTextMax = 32;
+
+// Writes at `out` and returns the end. Infinities and NaN as "inf", "-inf", "nan".
+inline char* ShortestText(char* out, float value) {
+  return std::to_chars(out, out + kShortestTextMax, value).ptr;
+}
+inline char* ShortestText(char* out, double value) {
+  return std::to_chars(out, out + kShortestTextMax, value).ptr;
+}
+
+template <typename Number>
+void AppendShortest(std::string& out, Number value) {
+  char buffer[kShortestTextMax];
+  out.append(buffer, ShortestText(buffer, value));
+}
+
+template <typename Number>
+std::string ShortestString(Number value) {
+  std::string out;
+  AppendShortest(out, value);
+  return out;
+}
+
+}  // namespace quillden

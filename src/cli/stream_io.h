@@ -1,0 +1,58 @@
+// Buffered output and line-by-line input over C streams, for the batch: memory stays the same
+// however long the input.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillden {
+
+class OutputSink {
+ public:
+  explicit OutputSink(std::FILE* file) : file_(file) { buffer_.reserve(kFlushAt + 4096); }
+
+  // Append here; MaybeFlush writes the buffer out once it has grown past a block.
+  std::string& Buffer() { return buffer_; }
+  void MaybeFlush() {
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+  // Writes everything; false once any write has failed.
+  bool Flush();
+  bool Failed() const { return failed_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  static constexpr std::size_t kFlushAt = 64 * 1024;
+  std::FILE* file_;
+  std::string buffer_;
+  bool failed_ = false;
+  std::string reason_;
+};
+
+class LineReader {
+ public:
+  // A line longer than this is skipped and told as `tooLong`, with nothing of its text.
+  static constexpr std::size_t kMaxLine = 64 * 1024;
+
+  explicit LineReader(std::FILE* file) : file_(file), buffer_(2 * kMaxLine) {}
+
+  // The next line without its LF or CRLF, including a last line with no line end; false at the
+  // end of the input or after a read error. `tooLong` tells a line that was cut.
+  bool Next(std::string_view& line, bool& tooLong);
+  bool Failed() const { return failed_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  bool Fill();  // reads more behind what is left; false when nothing more came
+
+  std::FILE* file_;
+  std::vector<char> buffer_;
+  std::size_t start_ = 0, end_ = 0;
+  bool eof_ = false;
+  bool failed_ = false;
+  std::string reason_;
+};
+
+}  // namespace quillden

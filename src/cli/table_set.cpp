@@ -1,0 +1,57 @@
+#include "cli/table_set.h"
+
+#include "cli/number_text.h"
+#include "console/cp437.h"
+#include "results/value_panel.h"
+
+namespace quillden {
+namespace {
+
+std::string WithoutBlanks(const std::string& cp437) {
+  const std::size_t first = cp437.find_first_not_of(' ');
+  const std::size_t last = cp437.find_last_not_of(' ');
+  if (first == std::string::npos) return "";
+  return Cp437ToUtf8(std::string_view(cp437).substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::string ShownResistanceUtf8(float ohms) {
+  return WithoutBlanks(PanelResistanceText(ShownResistance(ohms)));
+}
+
+std::string ShownCapacitanceUtf8(float farads) {
+  return WithoutBlanks(PanelCapacitanceText(ShownCapacitance(farads)));
+}
+
+std::string TableError::Text() const {
+  return "can not read the standard-value table " + path.string() + " (" + reason + ")";
+}
+
+const LoadedTable* TableSet::Get(const TableFile& file, TableError& error) {
+  std::size_t slot = 0;
+  while (slot < kTableFiles.size() && std::string_view(kTableFiles[slot].name) != file.name) {
+    ++slot;
+  }
+  if (slot == kTableFiles.size()) slot = 0;
+  if (loaded_[slot]) return loaded_[slot].get();
+
+  const std::filesystem::path path = dataDirectory_ / file.name;
+  StandardValueTable table;
+  const std::string reason = table.Open(path, file.recordLength);
+  if (!reason.empty()) {
+    error = {path, reason};
+    return nullptr;
+  }
+  auto loaded =
+      std::make_unique<LoadedTable>(LoadedTable{&file, StandardValueIndex(table), {}, {}});
+  const bool capacitors = std::string_view(file.name) == kCapacitors.name;
+  for (float value : loaded->index.Values()) {
+    loaded->shown.push_back(capacitors ? ShownCapacitanceUtf8(value) : ShownResistanceUtf8(value));
+    loaded->valueText.push_back(ShortestString(value));
+  }
+  loaded_[slot] = std::move(loaded);
+  return loaded_[slot].get();
+}
+
+}  // namespace quillden

@@ -1,0 +1,50 @@
+// The standard-value tables as the design command uses them: each opened and checked once, on
+// first use, then searched in memory; with every record's texts made once.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/nearest_standard_value.h"
+#include "design/table_files.h"
+
+namespace quillden {
+
+struct LoadedTable {
+  const TableFile* file = nullptr;
+  StandardValueIndex index;
+  // By record (from 0): the value as the panel shows it ("22.6 KΩ", "1.2 uf"; UTF-8, no
+  // padding) and as its shortest decimal ("22600").
+  std::vector<std::string> shown;
+  std::vector<std::string> valueText;
+};
+
+// Why a table can not be used: its path and the reason.
+struct TableError {
+  std::filesystem::path path;
+  std::string reason;
+  std::string Text() const;
+};
+
+class TableSet {
+ public:
+  explicit TableSet(std::filesystem::path dataDirectory)
+      : dataDirectory_(std::move(dataDirectory)) {}
+
+  // The table, loaded on the first call; nullptr with `error` set when it can not be read.
+  const LoadedTable* Get(const TableFile& file, TableError& error);
+
+ private:
+  std::filesystem::path dataDirectory_;
+  std::array<std::unique_ptr<LoadedTable>, kTableFiles.size()> loaded_;
+};
+
+// The panel's text for a standard value, as UTF-8 without the number format's blanks.
+std::string ShownResistanceUtf8(float ohms);
+std::string ShownCapacitanceUtf8(float farads);
+
+}  // namespace quillden

@@ -1,0 +1,201 @@
+// `quillden design --batch`: one record per input line, in order, the refused lines carrying
+// their line number and message; from a file or standard input; CRLF and a last line without
+// its line end.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/exit_status.h"
+#include "support/design_run.h"
+#include "unit/table_fixtures.h"
+
+namespace quillden {
+namespace {
+
+using testing::RunDesign;
+using testing::ScratchDirectory;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A good line: its CSV row as the single design writes it, and a bad one: its message.
+struct Line {
+  std::string csv;                     // the input line, in the header's column order
+  std::string error;                   // empty for a line that is designed
+  std::vector<std::string> arguments;  // the single design of a good line
+};
+
+constexpr const char* kHeader = "vcc,supply,loadOhms,fLow,fHigh,vinPkPk,voutPkPk,tolerancePct";
+
+Line Good(const std::string& supply, const std::string& fLow, const std::string& fHigh,
+          const std::string& vin, const std::string& vout, const std::string& vcc,
+          const std::string& load, const std::string& tolerance) {
+  Line line{vcc + "," + supply + "," + load + "," + fLow + "," + fHigh + "," + vin + "," + vout +
+                "," + tolerance,
+            "",
+            {"--supply", supply, "--f-low", fLow, "--f-high", fHigh, "--vin", vin, "--vout", vout,
+             "--vcc", vcc, "--load", load, "--format", "csv"}};
+  if (!tolerance.empty()) {
+    line.arguments.push_back("--tolerance");
+    line.arguments.push_back(tolerance);
+  }
+  return line;
+}
+
+Line Bad(const std::string& csv, const std::string& error) {
+  return {csv, error, {}};
+}
+
+// A file of mixed lines, made from a seed: each good line's record is the single design's row
+// with its line number in front, each bad one's its message at the end.
+TEST(DesignBatch, MixedLinesGiveOneRecordEachInOrder) {
+  std::mt19937 random(7);
+  const std::vector<Line> kinds = {
+      Good("dual", "60", "20000", "1", "10", "12", "10000", ""),
+      Good("single", "100", "5E5", ".5", "20", "22", "4k7", "5"),
+      Good("dual", "30", "1000000", "2m", "1", "22", "1E12", "10"),
+      Good("single", "60", "112000000", "1E-3", ".17", "5", "1E-4", "7.5"),
+      Bad("12,dual,10000,60,2000000,1,17.6,",
+          "voutPkPk: Highest expected frequency limits output to 17.5 volts pk-pk"),
+      Bad("12,single,10000,60,20000,1,1,",
+          "voutPkPk: Use a voltage follower if you want a gain of 1."),
+      Bad("12,dual,0,60,20000,1,10,", "loadOhms: The load can't be 0."),
+      Bad("12,triple,10000,60,20000,1,10,", "supply: 'triple' is neither dual nor single"),
+      Bad("12,dual,10000", "the line has 3 fields where the header has 8"),
+      Bad("12,dual,10000,60,20000,1E-45,10,", "voutPkPk: That gain is too large for this design."),
+      Bad("12,dual,10000,Menu,20000,1,10,", "fLow: a value can not begin with M"),
+  };
+  std::vector<std::size_t> chosen;
+  std::string input = std::string(kHeader) + "\n";
+  for (int i = 0; i < 200; ++i) {
+    chosen.push_back(random() % kinds.size());
+    input += kinds[chosen.back()].csv + "\n";
+  }
+  ScratchDirectory dir;
+  testing::WriteBytes(dir.Path() / "requests.csv", input);
+  const auto outcome = RunDesign({"--batch", (dir.Path() / "requests.csv").string()});
+  EXPECT_EQ(outcome.status, kExitBatchRejected) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  const std::vector<std::string> records = Lines(outcome.out);
+  ASSERT_EQ(records.size(), chosen.size() + 1);
+  EXPECT_EQ(records[0].substr(0, 12), "line,supply,");
+  EXPECT_EQ(records[0].substr(records[0].size() - 6), ",error");
+
+  std::vector<std::string> singleRows(kinds.size());
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    if (!kinds[k].error.empty()) continue;
+    const auto single = RunDesign(kinds[k].arguments);
+    ASSERT_EQ(single.status, 0) << single.err;
+    singleRows[k] = Lines(single.out).at(1);
+  }
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const Line& line = kinds[chosen[i]];
+    const std::string number = std::to_string(i + 2);
+    if (line.error.empty()) {
+      EXPECT_EQ(records[i + 1], number + "," + singleRows[chosen[i]] + ",") << "line " << number;
+    } else {
+      EXPECT_EQ(records[i + 1], number + std::string(42, ',') + "," + line.error)
+          << "line " << number;
+    }
+  }
+}
+
+TEST(DesignBatch, EveryLineDesignedGivesStatus0) {
+  const auto outcome = RunDesign({"--batch", "-"},
+                                 "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n"
+                                 "dual,60,20000,1,10,12,10000\n"
+                                 "single,60,20000,1,10,12,10000\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(Lines(outcome.out).size(), 3u);
+}
+
+// Standard input, CRLF line ends, no line end after the last line, blank lines (no record), a
+// byte-order mark before the header: the same records as the plain file.
+TEST(DesignBatch, LineEndsAndStandardInput) {
+  const std::string plain =
+      "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,tolerancePct\n"
+      "dual,60,20000,1,10,12,10000,\n"
+      "single,60,20000,1,1,12,10000,\n"
+      "single,60,20000,1,10,12,10000,5\n";
+  const auto expected = RunDesign({"--batch", "-", "--format", "jsonl"}, plain);
+  EXPECT_EQ(expected.status, kExitBatchRejected);
+  ASSERT_EQ(Lines(expected.out).size(), 3u);
+  EXPECT_EQ(Lines(expected.out)[1],
+            "{\"schema\":1,\"line\":3,\"error\":\"voutPkPk: Use a voltage follower if you want a "
+            "gain of 1.\"}");
+
+  std::string crlf;
+  for (const std::string& line : Lines(plain)) crlf += line + "\r\n";
+  crlf.resize(crlf.size() - 2);  // no line end after the last line
+  const auto fromCrlf = RunDesign({"--batch", "-", "--format", "jsonl"}, crlf);
+  EXPECT_EQ(fromCrlf.out, expected.out);
+  EXPECT_EQ(fromCrlf.status, kExitBatchRejected);
+
+  // A blank line is no record, so the line numbers after it move on by one.
+  const auto withBlank = RunDesign({"--batch", "-", "--format", "jsonl"},
+                                   "\xEF\xBB\xBF" + Lines(plain)[0] + "\n" + Lines(plain)[1] +
+                                       "\n\n  \n" + Lines(plain)[2] + "\n");
+  ASSERT_EQ(Lines(withBlank.out).size(), 2u) << withBlank.err;
+  EXPECT_NE(Lines(withBlank.out)[1].find("\"line\":5"), std::string::npos);
+}
+
+TEST(DesignBatch, HeadersThatCanNotBeUsed) {
+  struct Case {
+    std::string input, error;
+  };
+  for (const Case& c : {
+           Case{"", "quillden: --batch: -: no header line"},
+           Case{"supply,fLow,fHigh,vinPkPk,voutPkPk,vcc\n",
+                "quillden: --batch: -: the header lacks loadOhms"},
+           Case{"supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,colour\n",
+                "quillden: --batch: -: the header's column 'colour' is none of "},
+           Case{"supply,fLow,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n",
+                "quillden: --batch: -: the header names 'fLow' twice"},
+       }) {
+    const auto outcome = RunDesign({"--batch", "-"}, c.input);
+    EXPECT_EQ(outcome.status, kExitUsage) << c.input;
+    EXPECT_EQ(outcome.err.substr(0, c.error.size()), c.error) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+  const auto noFile = RunDesign({"--batch", "/nonexistent/requests.csv"});
+  EXPECT_EQ(noFile.status, kExitUsage);
+  EXPECT_EQ(
+      noFile.err,
+      "quillden: --batch: can not read /nonexistent/requests.csv: No such file or directory\n");
+}
+
+// A line far longer than any request is refused on its own; the lines around it are designed.
+TEST(DesignBatch, OverlongLineIsRefused) {
+  const std::string input =
+      "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n"
+      "dual,60,20000,1,10,12,10000\n" +
+      std::string(200000, '1') + "\n" + "dual,60,20000,1,10,12,10000";
+  const auto outcome = RunDesign({"--batch", "-", "--format", "jsonl"}, input);
+  EXPECT_EQ(outcome.status, kExitBatchRejected);
+  const auto records = Lines(outcome.out);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1],
+            "{\"schema\":1,\"line\":3,\"error\":\"the line is longer than 65536 bytes\"}");
+  EXPECT_NE(records[2].find("\"line\":4,\"supply\":\"dual\""), std::string::npos);
+}
+
+// The records written before a table turns out unreadable stay; the batch then stops.
+TEST(DesignBatch, UnreadableTableStopsTheBatch) {
+  ScratchDirectory dir;
+  const auto outcome = RunDesign({"--batch", "-"},
+                                 "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n"
+                                 "dual,60,20000,1,10,12,10000\n",
+                                 dir.Path());
+  EXPECT_EQ(outcome.status, kExitNoDataDirectory);
+  EXPECT_NE(outcome.err.find("1RESARY.DAT (no such file)"), std::string::npos) << outcome.err;
+}
+
+}  // namespace
+}  // namespace quillden

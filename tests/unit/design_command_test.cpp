@@ -1,0 +1,384 @@
+// `quillden design` from its options: every check of the form with its message and status 2,
+// the usage errors, the outputs, the image, and tables that can not be read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/exit_status.h"
+#include "app/steps.h"
+#include "design/table_files.h"
+#include "devices/headless/headless_device.h"
+#include "support/design_run.h"
+#include "unit/table_fixtures.h"
+
+namespace quillden {
+namespace {
+
+using testing::RunDesign;
+using testing::ScratchDirectory;
+
+// The traced request's options, with some replaced.
+std::vector<std::string> Request(const std::map<std::string, std::string>& changes = {},
+                                 std::string supply = "dual") {
+  std::vector<std::pair<std::string, std::string>> options = {
+      {"--supply", supply}, {"--f-low", "60"}, {"--f-high", "20000"}, {"--vin", "1"},
+      {"--vout", "10"},     {"--vcc", "12"},   {"--load", "10000"}};
+  std::vector<std::string> arguments;
+  for (auto& [name, value] : options) {
+    const auto changed = changes.find(name);
+    if (changed != changes.end() && changed->second.empty()) continue;  // left out
+    arguments.push_back(name);
+    arguments.push_back(changed != changes.end() ? changed->second : value);
+  }
+  for (const auto& [name, value] : changes) {
+    bool known = false;
+    for (auto& option : options) known = known || option.first == name;
+    if (!known) {
+      arguments.push_back(name);
+      if (!value.empty()) arguments.push_back(value);
+    }
+  }
+  return arguments;
+}
+
+struct Refused {
+  const char* name;
+  const char* supply;
+  std::map<std::string, std::string> changes;
+  std::string message;  // the whole line on stderr
+};
+
+void PrintTo(const Refused& r, std::ostream* os) {
+  *os << r.name;
+}
+
+class DesignRefusal : public ::testing::TestWithParam<Refused> {};
+
+// The form's message, trimmed of its padding, after the option; nothing on stdout; status 2.
+TEST_P(DesignRefusal, NamesTheOptionWithTheFormsMessage) {
+  const Refused& r = GetParam();
+  const auto outcome = RunDesign(Request(r.changes, r.supply));
+  EXPECT_EQ(outcome.status, kExitUsage);
+  EXPECT_EQ(outcome.err, "quillden: " + r.message + "\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
+// The texts as the entry form's tables of messages give them.
+INSTANTIATE_TEST_SUITE_P(
+    EveryCheck, DesignRefusal,
+    ::testing::Values(
+        Refused{
+            "LowestNegative", "dual", {{"--f-low", "-1"}}, "--f-low: Frequency must be positive."},
+        Refused{"LowestInpractical",
+                "dual",
+                {{"--f-low", "64000003"}, {"--f-high", "1E8"}},
+                "--f-low: That frequency is inpractical for this design."},
+        Refused{
+            "LowestTooLarge", "dual", {{"--f-low", "1E39"}}, "--f-low: That number is too large."},
+        Refused{"HighestNegative",
+                "dual",
+                {{"--f-high", "-5"}},
+                "--f-high: Frequency must be positive."},
+        Refused{"HighestBelowLowest",
+                "dual",
+                {{"--f-low", "1000"}, {"--f-high", "999"}},
+                "--f-high: Must be greater then or equal to lowest expected frequency."},
+        Refused{"HighestEmpty",
+                "single",
+                {{"--f-high", "abc"}},
+                "--f-high: Must be greater then or equal to lowest expected frequency."},
+        Refused{"HighestInpractical",
+                "dual",
+                {{"--f-high", "112000005"}},
+                "--f-high: That frequency is inpractical for this design."},
+        Refused{"HighestTooLarge",
+                "dual",
+                {{"--f-high", "1E400"}},
+                "--f-high: That number is too large."},
+        Refused{"InputNegative",
+                "dual",
+                {{"--vin", "-1"}},
+                "--vin: The input signal must be a positive value."},
+        Refused{"InputZero", "single", {{"--vin", "0"}}, "--vin: The input signal can not be 0."},
+        Refused{"InputAbove42",
+                "dual",
+                {{"--vin", "42.01"}},
+                "--vin: Input can not be greater then 42 volts pk-pk."},
+        Refused{
+            "InputTooLarge", "single", {{"--vin", "-1E400"}}, "--vin: That number is too large."},
+        Refused{"OutputNegative",
+                "dual",
+                {{"--vout", "-1"}},
+                "--vout: The output signal must be a positive value."},
+        Refused{
+            "OutputZero", "single", {{"--vout", "0"}}, "--vout: The output signal can not be 0."},
+        Refused{"OutputEqualsInput",
+                "dual",
+                {{"--vout", "1"}},
+                "--vout: Use a voltage follower if you want a gain of 1."},
+        Refused{"OutputBelowInput",
+                "single",
+                {{"--vin", "2"}, {"--vout", "1"}},
+                "--vout: Output must be greater than input; gain can not be below 1."},
+        Refused{"OutputAboveLimitDual",
+                "dual",
+                {{"--vout", "17.6"}, {"--f-high", "2000000"}},
+                "--vout: Highest expected frequency limits output to 17.5 volts pk-pk"},
+        Refused{"OutputAboveLimitSingle",
+                "single",
+                {{"--vout", "21.01"}},
+                "--vout: Highest expected frequency limits output to 21 volts pk-pk"},
+        Refused{"OutputAboveSmallLimit",
+                "single",
+                {{"--vin", ".1"}, {"--vout", ".2"}, {"--f-high", "112000000"}},
+                "--vout: Highest expected frequency limits output to .1705 volts pk-pk"},
+        Refused{"GainTooLarge",
+                "dual",
+                {{"--vin", "1E-45"}},
+                "--vout: That gain is too large for this design."},
+        Refused{"OutputTooLarge",
+                "dual",
+                {{"--vout", "&H1FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}},
+                "--vout: That number is too large."},
+        Refused{
+            "SupplyNegative", "dual", {{"--vcc", "-1"}}, "--vcc: You must enter a positive value."},
+        Refused{"SupplyBelowMinimumDual",
+                "dual",
+                {{"--vcc", "5.9"}},
+                "--vcc: Supply voltage can not be less then 6 volts."},
+        Refused{"SupplyBelowMinimumSingle",
+                "single",
+                {{"--vcc", "10.9"}},
+                "--vcc: Supply voltage can not be less then 11 volts."},
+        Refused{"SupplyAbove22Dual",
+                "dual",
+                {{"--vcc", "22.5"}},
+                "--vcc: Supply voltage should not more then 22 volts."},
+        Refused{"SupplyAbove22Single",
+                "single",
+                {{"--vcc", "22.5"}},
+                "--vcc: Supply voltage can not be more then 22 volts."},
+        Refused{
+            "SupplyTooLarge", "single", {{"--vcc", "1E39"}}, "--vcc: That number is too large."},
+        Refused{"LoadNegative",
+                "dual",
+                {{"--load", "-1"}},
+                "--load: The load must be a positive value."},
+        Refused{"LoadZero", "single", {{"--load", "0"}}, "--load: The load can't be 0."},
+        Refused{"LoadTooLarge", "dual", {{"--load", "1E39"}}, "--load: That number is too large."},
+        Refused{"ValueBeginningWithM",
+                "dual",
+                {{"--vin", "m5"}},
+                "--vin: a value can not begin with M"},
+        Refused{"ToleranceBeginningWithM",
+                "dual",
+                {{"--tolerance", "Menu"}},
+                "--tolerance: a value can not begin with M"},
+        // The first refusal in the form's order is the one told.
+        Refused{"FirstInTheFormsOrder",
+                "dual",
+                {{"--load", "0"}, {"--vcc", "30"}, {"--vin", "-1"}},
+                "--vin: The input signal must be a positive value."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesignCommand, UsageErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;  // the first line on stderr
+  };
+  const std::vector<Case> cases = {
+      {Request({{"--vout", ""}}), "quillden: missing --vout"},
+      {{"--supply", "dual"}, "quillden: missing --f-low --f-high --vin --vout --vcc --load"},
+      {Request({{"--supply", "both"}}), "quillden: --supply: 'both' is neither dual nor single"},
+      {Request({{"--format", "xml"}}),
+       "quillden: --format: 'xml' is none of text, json, csv, jsonl"},
+      {Request({{"--format", "jsonl"}}),
+       "quillden: --format: jsonl is for --batch; one design is text, json or csv"},
+      {Request({{"--colour", "red"}}), "quillden: unknown option '--colour'"},
+      {{"--supply", "dual", "--supply", "single"}, "quillden: --supply is given twice"},
+      {{"--vin"}, "quillden: --vin needs a value"},
+      {{"--batch", "-", "--vin", "1", "--png", "x.png"},
+       "quillden: --batch reads its requests from its file; leave out --vin --png"},
+      {{"--batch", "-", "--format", "text"},
+       "quillden: --format: a batch is written as csv or jsonl"},
+      {{"--", "--supply", "dual"}, "quillden: unexpected argument '--supply'"},
+      {{"stray"}, "quillden: unexpected argument 'stray'"},
+  };
+  for (const Case& c : cases) {
+    const auto outcome = RunDesign(c.arguments);
+    EXPECT_EQ(outcome.status, kExitUsage) << c.error;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.error);
+    EXPECT_NE(outcome.err.find("Try 'quillden design --help'."), std::string::npos);
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+TEST(DesignCommand, HelpFitsEightyColumnsAndListsTheStatuses) {
+  const auto outcome = RunDesign({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  std::istringstream lines(outcome.out);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_GT(count, 10);
+  for (const char* text :
+       {"--supply", "--batch", "--png", "--format", "Exit status", "4 a batch"}) {
+    EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
+  }
+}
+
+// --opt=value, values after "--" style: getopt_long's forms are all taken.
+TEST(DesignCommand, OptionsWithEqualsSigns) {
+  const auto outcome = RunDesign({"--supply=single", "--f-low=60", "--f-high=20000", "--vin=1",
+                                  "--vout=10", "--vcc=12", "--load=10k", "--format=csv"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\nsingle,10,1,60,10000,0,12,20000,21,10,"), std::string::npos)
+      << outcome.out;
+}
+
+// The traced request (the stored values hand-checked: gain 10, R3 25000, R2 225000, R1 22500,
+// C1 1.18e-6, C2 2.65e-7; the 1 % table's nearest 22.6 K, 226 K, 24.9 K and the capacitor
+// table's 1.2 uf and .27 uf).
+TEST(DesignCommand, TextTableOfTheTracedRequest) {
+  const auto outcome = RunDesign(Request());
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out,
+            "Dual-supply capacitor-coupled noninverting amplifier, NE531N\n"
+            "\n"
+            "        Ideal               Standard      Table\n"
+            "R1      22500 Ω             22.6 KΩ       1RESARY.DAT\n"
+            "R2      225000 Ω            226 KΩ        1RESARY.DAT\n"
+            "R3      25000 Ω             24.9 KΩ       1RESARY.DAT\n"
+            "C1      1.1777777e-06 F     1.2 uf        CAPTRARY.DAT\n"
+            "C2      2.6499998e-07 F     .27 uf        CAPTRARY.DAT\n"
+            "\n"
+            "Gain    10\n"
+            "Vout    10 Vpk-pk\n"
+            "Vin     1 Vpk-pk\n"
+            "Vcc/ee  +-12 Volts\n");
+}
+
+// Two levels so close (vin 1E-6 of vout) that R3 falls below the table, and a load that puts C2
+// beyond its top: both marked.
+TEST(DesignCommand, OutsideTheTableIsMarked) {
+  const auto outcome = RunDesign(Request({{"--vin", "1u"}, {"--load", "1E-4"}}));
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("1 Ω*"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("1 farads*"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("* outside the standard-value table\n"), std::string::npos);
+  const auto json = RunDesign(Request({{"--vin", "1u"}, {"--load", "1E-4"}, {"--format", "json"}}));
+  EXPECT_NE(json.out.find("{\"name\":\"R3\",\"ideal\":0.025,\"standard\":1,\"shown\":\"1 Ω\","
+                          "\"table\":\"1RESARY.DAT\",\"outside\":true}"),
+            std::string::npos)
+      << json.out;
+}
+
+TEST(DesignCommand, LowestFrequencyBelow60IsStoredAs60AndSaid) {
+  const auto outcome = RunDesign(Request({{"--f-low", "30"}, {"--format", "json"}}));
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "quillden: --f-low: below 60, stored as 60 (the form's default)\n");
+  EXPECT_NE(outcome.out.find("\"request\":{\"fLow\":60,"), std::string::npos) << outcome.out;
+}
+
+TEST(DesignCommand, ToleranceTooLargeIsStored0) {
+  const auto outcome = RunDesign(Request({{"--tolerance", "1E39"}, {"--format", "json"}}));
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.err.find("--tolerance: that number is too large"), std::string::npos);
+  EXPECT_NE(outcome.out.find("\"tolerancePct\":0}"), std::string::npos);
+  EXPECT_NE(outcome.out.find("\"table\":\"1RESARY.DAT\""), std::string::npos);
+}
+
+TEST(DesignCommand, CsvHeaderAndRowHaveTheSameColumns) {
+  const auto outcome = RunDesign(Request({{"--format", "csv"}, {"--tolerance", "5"}}));
+  ASSERT_EQ(outcome.status, 0);
+  const std::string header = outcome.out.substr(0, outcome.out.find('\n'));
+  const std::string row = outcome.out.substr(header.size() + 1);
+  EXPECT_EQ(std::count(header.begin(), header.end(), ','), std::count(row.begin(), row.end(), ','));
+  EXPECT_EQ(header.substr(0, 40), "supply,voutPkPk_V,vinPkPk_V,fLow_Hz,load");
+  EXPECT_NE(header.find(",r1Std_ohm,"), std::string::npos);
+  EXPECT_NE(header.find(",c1Std_F,"), std::string::npos);
+  // 5 % table: 22 K, 220 K, 24 K.
+  EXPECT_NE(row.find(",22000,220000,24000,0,1.2e-06,2.7e-07,0,5RESARY.DAT,CAPTRARY.DAT,22 KΩ,"
+                     "220 KΩ,24 KΩ,,1.2 uf,.27 uf,,false,false,false,,false,false,\n"),
+            std::string::npos)
+      << row;
+}
+
+// The image is the result screen the headless device dumps while the panel waits for ENTER.
+TEST(DesignCommand, PngIsTheHeadlessResultScreen) {
+  ScratchDirectory dir;
+  const auto outcome =
+      RunDesign(Request({{"--png", (dir.Path() / "result.png").string()}, {"--supply", "single"}}));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Single-supply"), std::string::npos);
+
+  // The same entries through the form on the headless device, dumping every screen; the last
+  // wait is the panel's prompt.
+  std::string error;
+  auto keys = ParseKeyStream("60\n20000\n1\n10\n12\n10000\n\n\n", error);
+  ASSERT_TRUE(keys) << error;
+  const std::filesystem::path dumps = dir.Path() / "dumps";
+  std::filesystem::create_directories(dumps);
+  HeadlessDevice device(std::move(*keys), dumps);
+  Console console(device);
+  Session session(console);
+  session.dataDirectory = QUILLDEN_TEST_DATA_DIR;
+  session.state.menuChoice = 2;
+  session.mode = SupplyMode::Single;
+  EnterRequirements(session);
+  ComputeSingleValues(session);
+  DrawSchematicSingle(session);
+  ShowValuePanelSingle(session);
+  ASSERT_TRUE(device.DumpsWritten());
+  char last[16];
+  std::snprintf(last, sizeof last, "%03d.png", device.Waits());
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string dumped = read(dumps / last);
+  ASSERT_FALSE(dumped.empty()) << last;
+  EXPECT_TRUE(dumped == read(dir.Path() / "result.png"));
+}
+
+TEST(DesignCommand, PngThatCanNotBeWritten) {
+  ScratchDirectory dir;
+  const std::string path = (dir.Path() / "missing" / "result.png").string();
+  const auto outcome = RunDesign(Request({{"--png", path}}));
+  EXPECT_EQ(outcome.status, kExitOutputFailed);
+  EXPECT_EQ(outcome.err,
+            "quillden: --png: can not write " + path + ": No such file or directory\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
+// No crash and no hang: a clear message naming the table and a status of its own.
+TEST(DesignCommand, TablesThatCanNotBeRead) {
+  ScratchDirectory dir;
+  const auto missing = RunDesign(Request(), "", dir.Path());
+  EXPECT_EQ(missing.status, kExitNoDataDirectory);
+  EXPECT_EQ(missing.err, "quillden: can not read the standard-value table " +
+                             (dir.Path() / "1RESARY.DAT").string() + " (no such file)\n");
+  EXPECT_EQ(missing.out, "");
+
+  testing::WriteBytes(dir.Path() / "1RESARY.DAT", "short");
+  const auto malformed = RunDesign(Request(), "", dir.Path());
+  EXPECT_EQ(malformed.status, kExitNoDataDirectory);
+  EXPECT_NE(malformed.err.find("1RESARY.DAT"), std::string::npos) << malformed.err;
+
+  const auto noDirectory = RunDesign(Request(), "", dir.Path() / "none");
+  EXPECT_EQ(noDirectory.status, kExitNoDataDirectory);
+  EXPECT_NE(noDirectory.err.find((dir.Path() / "none").string()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillden

@@ -1,0 +1,136 @@
+// Values on the command line: the SI prefixes, the fast reading of plain decimals against
+// NumericValue, and the JSON writer's numbers and texts.
+#include "cli/entry_value.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "cli/json_writer.h"
+#include "console/numeric_value.h"
+
+namespace quillden {
+namespace {
+
+double Read(const std::string& text) {
+  std::string error;
+  const auto number = ReadEntryValue(text, error);
+  EXPECT_TRUE(number.has_value()) << text << ": " << error;
+  return number ? number->value : -1;
+}
+
+// Each prefixed text is the number its plain decimal gives, to the bit.
+TEST(EntryValue, PrefixesScaleByTheirPower) {
+  struct Case {
+    const char* given;
+    const char* plain;
+  };
+  for (const Case& c : {Case{"20k", "20000"}, Case{"4k7", "4700"}, Case{"2.2M", "2200000"},
+                        Case{"100m", ".1"}, Case{"47u", "0.000047"}, Case{"10n", "1E-8"},
+                        Case{"22p", "22E-12"}, Case{"-4k7", "-4700"}, Case{".5k", "500"},
+                        Case{"1M5", "1500000"}, Case{"3.3u", "3.3E-6"}, Case{" 10k ", "10000"}}) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Read(c.given)),
+              std::bit_cast<std::uint64_t>(NumericValue(c.plain).value))
+        << c.given;
+  }
+}
+
+// Texts that are no prefixed number are read as the form reads them.
+TEST(EntryValue, OtherTextsAsTheFormReadsThem) {
+  for (const char* text : {"", "abc", "1.5k3", "10kk", "1e3k", "1,000", "12V", "&H1F", "&O17",
+                           "1D3", "1 0", "k", "+5", "-.5E-3", "1E400", "1E-400", "7x"}) {
+    std::string error;
+    const auto number = ReadEntryValue(text, error);
+    ASSERT_TRUE(number.has_value()) << text;
+    const NumericResult form = NumericValue(text);
+    EXPECT_EQ(number->overflow, form.overflow) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(number->value), std::bit_cast<std::uint64_t>(form.value))
+        << text;
+  }
+}
+
+TEST(EntryValue, MIsNoValue) {
+  for (const char* text : {"M", "m", "Menu", " m5"}) {
+    std::string error;
+    EXPECT_FALSE(ReadEntryValue(text, error).has_value()) << text;
+    EXPECT_EQ(error, "a value can not begin with M");
+  }
+}
+
+// std::from_chars gives what NumericValue gives for every plain decimal: digits of every length,
+// points, exponents, signs, the edges of the double range.
+TEST(EntryValue, PlainDecimalsReadAsNumericValueReadsThem) {
+  std::mt19937 random(5);
+  int fast = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    if (random() % 4 == 0) text += "-+"[random() % 2];
+    const int whole = static_cast<int>(random() % 25);
+    for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+    if (random() % 2) {
+      text += '.';
+      const int fraction = static_cast<int>(random() % 25);
+      for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 3 == 0) {
+      text += "eE"[random() % 2];
+      if (random() % 2) text += "-+"[random() % 2];
+      text += std::to_string(random() % 420);
+    }
+    const NumericResult form = NumericValue(text);
+    const auto plain = ReadPlainDecimal(text);
+    if (!plain) continue;
+    ++fast;
+    EXPECT_FALSE(form.overflow) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(plain->value), std::bit_cast<std::uint64_t>(form.value))
+        << text;
+  }
+  EXPECT_GT(fast, 10000);
+}
+
+TEST(JsonWriter, NumbersTextsAndNesting) {
+  std::string out;
+  JsonWriter json(out);
+  json.BeginObject()
+      .Field("a", 22600.0f)
+      .Field("b", 0.1f)
+      .Field("c", 0.1)
+      .Field("inf", std::numeric_limits<float>::infinity())
+      .Field("nan", std::numeric_limits<double>::quiet_NaN())
+      .Field("text", "22.6 KΩ \"x\"\\\n")
+      .Key("list")
+      .BeginArray()
+      .Integer(1)
+      .Bool(false)
+      .BeginObject()
+      .EndObject()
+      .Null()
+      .EndArray()
+      .EndObject();
+  EXPECT_EQ(out,
+            "{\"a\":22600,\"b\":0.1,\"c\":0.1,\"inf\":null,\"nan\":null,"
+            "\"text\":\"22.6 KΩ \\\"x\\\"\\\\\\u000a\",\"list\":[1,false,{},null]}");
+}
+
+// Every float written reads back to itself.
+TEST(JsonWriter, ShortestFloatsReadBack) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (!std::isfinite(value)) continue;
+    std::string out;
+    JsonWriter(out).Number(value);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::strtof(out.c_str(), nullptr)),
+              std::bit_cast<std::uint32_t>(value))
+        << out;
+  }
+}
+
+}  // namespace
+}  // namespace quillden
