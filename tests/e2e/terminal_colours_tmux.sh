@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The menu's colours on terminals of each colour depth, as tmux holds them: the frame (14 on 9,
 # showing on blue) and the panel (0 on 7). Terminal types with 16 colours and with the RGB flag
-# are compiled here from tmux's own entry.
+# are compiled here from tmux's own entry. A non-empty NO_COLOR asks for no colours at all.
 set -uo pipefail
 binary=$(realpath "$1")
 . "$(dirname "$0")/common.bash"
@@ -38,5 +38,8 @@ TERM=tmux-256color|^[[38;5;227m^[[48;5;19m|normal|^[[38;5;16m^[[48;5;248m
 TERM=quillden-16color|^[[93m^[[44m|normal|^[[30m^[[47m
 TERM=screen|^[[33m^[[44m|bold|^[[30m^[[47m
 TERM=xterm-mono||normal|
+TERM=tmux-256color COLORTERM=truecolor NO_COLOR=1||normal|
+TERM=screen NO_COLOR=yes||normal|
+TERM=tmux-256color NO_COLOR=|^[[38;5;227m^[[48;5;19m|normal|^[[38;5;16m^[[48;5;248m
 ROWS
 echo "terminal_colours_tmux: ok"

@@ -15,7 +15,7 @@ tmux_stop() {
 
 # tmux_run WIDTH HEIGHT [ENV=VALUE ...] -- ARGS: the program in a new pane of that size, inside
 # a shell that records `stty -g` before and after it, its process id and its exit status, in
-# $TMUX_WORK.
+# $TMUX_WORK. With TMUX_OUTPUT set, every byte the pane is sent goes to that file too.
 tmux_run() {
   local width=$1 height=$2
   shift 2
@@ -29,8 +29,20 @@ tmux_run() {
   tmux_ kill-server 2>/dev/null
   TMUX_RUNS=$((TMUX_RUNS + 1))
   TMUX_SOCKET="quillden-term-$$-$TMUX_RUNS"
-  tmux_ new-session -d -x "$width" -y "$height" sh -c "$command" ||
+  local record=()
+  [ -z "${TMUX_OUTPUT:-}" ] || record=(\; pipe-pane -O -t 0 "cat > '$TMUX_OUTPUT'")
+  tmux_ new-session -d -x "$width" -y "$height" sh -c "$command" "${record[@]}" ||
     fail "tmux did not start"
+}
+
+# tmux_shell WIDTH HEIGHT: an interactive bash, with job control, in a new pane of that size,
+# working in $TMUX_WORK; type command lines into it with `keys`.
+tmux_shell() {
+  tmux_ kill-server 2>/dev/null
+  TMUX_RUNS=$((TMUX_RUNS + 1))
+  TMUX_SOCKET="quillden-term-$$-$TMUX_RUNS"
+  tmux_ new-session -d -x "$1" -y "$2" -c "$TMUX_WORK" \
+    "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i" || fail "tmux did not start"
 }
 
 pane() { tmux_ capture-pane -p -t 0 "$@"; }

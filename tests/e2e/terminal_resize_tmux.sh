@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The terminal device in panes of other sizes: too small shows a notice until it is resized,
-# larger centres the screen; keys typed while the notice shows still reach the program.
+# The terminal device in panes of other sizes: too small shows a notice (wrapped to the width)
+# until it is resized, larger centres the screen; keys typed while the notice shows still reach
+# the program.
 set -uo pipefail
 binary=$(realpath "$1")
 . "$(dirname "$0")/common.bash"
@@ -14,6 +15,14 @@ tmux_run 60 20 -- "$binary"
 wait_for_pane "Please enlarge the terminal to 80 x 25 (it has 60 x 20)."
 expect_eq 1 "$(pane | grep -c '[^ ]')" "rows with text beside the notice"
 pane | grep -qF "VELKAN" && fail "the title shows in a pane too small for it"
+
+# Narrow: the notice wrapped to the width, every word of it there.
+resize 20 10
+wait_for "[ \"\$(trimmed_row 3)\" = '(it has 20 x 10).' ]" 10 ||
+  fail "the notice at 20 columns is not wrapped:$(printf '\n'; pane)"
+expect_eq "Please enlarge the" "$(trimmed_row 1)" "the notice's first row at 20 columns"
+expect_eq "terminal to 80 x 25" "$(trimmed_row 2)" "the notice's second row at 20 columns"
+expect_eq 3 "$(pane | grep -c '[^ ]')" "rows with text at 20 columns"
 
 # Wide enough but one row short: still the notice.
 resize 80 24

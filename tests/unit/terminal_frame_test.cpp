@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "devices/terminal/braille.h"
 #include "devices/terminal/screen_writer.h"
+#include "devices/terminal/terminal_charset.h"
 #include "devices/terminal/terminal_colours.h"
 
 namespace quillden {
@@ -90,12 +91,24 @@ class Emulated {
     while (i < bytes.size()) {
       if (bytes[i] == '\x1b') {
         ASSERT_LT(i + 1, bytes.size());
+        if (bytes[i + 1] == '(') {  // G0: the line-drawing set ('0') or ASCII ('B')
+          ASSERT_LT(i + 2, bytes.size());
+          ASSERT_TRUE(bytes[i + 2] == '0' || bytes[i + 2] == 'B');
+          lineDrawing = bytes[i + 2] == '0';
+          i += 3;
+          continue;
+        }
         ASSERT_EQ(bytes[i + 1], '[');
         std::size_t end = i + 2;
         while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
         ASSERT_LT(end, bytes.size());
         Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
         i = end + 1;
+      } else if (lineDrawing) {
+        // The VT100's line-drawing set: each of its letters is the line-drawing character.
+        const char32_t letter = DecodeUtf8(bytes, i);
+        ASSERT_LT(letter, 128u);
+        Put(LineDrawing(static_cast<char>(letter)));
       } else {
         Put(DecodeUtf8(bytes, i));
       }
@@ -105,6 +118,7 @@ class Emulated {
   const Shown& At(int row, int column) const { return cells_[row * columns_ + column]; }
   int row = 0, column = 0;
   bool cursorVisible = true;
+  bool lineDrawing = false;
 
  private:
   static std::vector<int> Numbers(std::string_view text) {
@@ -353,6 +367,60 @@ TEST(ScreenWriter, ErasesLongRunsOfBlanks) {
   EXPECT_EQ(out, "\x1b[2H\x1b[46m\x1b[20X\x1b[20C\x1b[30mX         \x1b[44m         \x1b[46m ");
 }
 
+// A terminal whose line-drawing set has the corners, lines and crossings but not the block.
+LineDrawingSet Vt100Lines() {
+  return LineDrawingSet::FromTerminfo("``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~",
+                                      "\x1b(0", "\x1b(B");
+}
+
+TEST(ScreenWriter, LineDrawingInAndOut) {
+  ScreenWriter writer(ColourDepth::Mono, false, Vt100Lines());
+  TerminalFrame frame(3, 10);
+  std::string out;
+  writer.Update(frame, out);
+  out.clear();
+  const char32_t row[] = {LineDrawing('l'), LineDrawing('q'), LineDrawing('k'), U'A',
+                          LineDrawing('0'), LineDrawing('x')};
+  for (int column = 0; column < 6; ++column) frame.At(1, column).character = row[column];
+  writer.Update(frame, out);
+  // The block, which the set lacks, as ASCII; the terminal left in ASCII at the end.
+  EXPECT_EQ(out, "\x1b[2H\x1b(0lqk\x1b(BA#\x1b(0x\x1b(B");
+  // Without a set every line-drawing character is ASCII.
+  ScreenWriter plain(ColourDepth::Mono);
+  out.clear();
+  plain.Update(frame, out);
+  EXPECT_EQ(out, "\x1b[0m\x1b[2J\x1b[2H+-+A#|\x1b[?25l");
+}
+
+// Random frames of line-drawing, ASCII and blank cells, in colour: after each update the terminal
+// shows the frame, and it is never left in the line-drawing set.
+TEST(ScreenWriter, TerminalShowsEveryFrameInLineDrawing) {
+  std::mt19937 random(11);
+  const char32_t characters[] = {U' ', U'A', LineDrawing('q'), LineDrawing('x'), LineDrawing('l')};
+  ScreenWriter writer(ColourDepth::Ansi16, true, Vt100Lines());
+  Emulated terminal(8, 20);
+  TerminalFrame frame(8, 20);
+  for (int step = 0; step < 200; ++step) {
+    const int changes = step % 10 == 0 ? 40 : static_cast<int>(random() % 6);
+    for (int i = 0; i < changes; ++i) {
+      TerminalCell& cell =
+          frame.At(static_cast<int>(random() % 8), static_cast<int>(random() % 20));
+      cell.character = characters[random() % 5];
+      cell.foreground = static_cast<std::uint8_t>(random() % 16);
+      cell.background = static_cast<std::uint8_t>(random() % 16);
+    }
+    frame.cursorVisible = random() % 2 == 0;
+    frame.cursorRow = static_cast<int>(random() % 8);
+    frame.cursorColumn = static_cast<int>(random() % 20);
+    std::string out;
+    writer.Update(frame, out);
+    terminal.Feed(out);
+    ExpectShows(terminal, frame, ColourDepth::Ansi16);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(terminal.lineDrawing) << "step " << step;
+  }
+}
+
 // The screen laid out on terminals of several sizes.
 
 // Records the frame the terminal would show each time the console waits for a key, then
@@ -451,6 +519,30 @@ TEST(ComposeFrame, NoticeWhereTheTerminalIsTooSmall) {
   EXPECT_EQ(RowText(frame, 0).substr(0, 38), U"Please enlarge the terminal to 80 x 30");
 }
 
+// A narrow terminal: the notice wrapped at blanks, the sizes kept whole where they fit on a line,
+// as many rows as there are; only a word wider than the terminal is cut.
+TEST(ComposeFrame, NoticeWrappedToTheWidth) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(SmallTerminalNotice(25, 10, 20),
+            (Lines{"Please enlarge the", "terminal to 80 x 25", "(it has 20 x 10)."}));
+  EXPECT_EQ(SmallTerminalNotice(30, 24, 40),
+            (Lines{"Please enlarge the terminal to 80 x 30", "(it has 40 x 24)."}));
+  EXPECT_EQ(SmallTerminalNotice(25, 30, 12),
+            (Lines{"Please", "enlarge the", "terminal to", "80 x 25", "(it has", "12 x 30)."}));
+  EXPECT_EQ(SmallTerminalNotice(25, 2, 20), (Lines{"Please enlarge the", "terminal to 80 x 25"}));
+  EXPECT_EQ(SmallTerminalNotice(25, 9, 6), (Lines{"Please", "enlarg", "e the", "termin", "al to",
+                                                  "80 x", "25 (it", "has 6", "x 9)."}));
+  EXPECT_EQ(SmallTerminalNotice(25, 0, 20), Lines{});
+
+  FrameRecorder device({}, 10, 20);
+  Console console(device);
+  const TerminalFrame frame = ComposeFrame(console, 10, 20, ColourDepth::Direct, 0);
+  EXPECT_EQ(RowText(frame, 0), U"Please enlarge the  ");
+  EXPECT_EQ(RowText(frame, 1), U"terminal to 80 x 25 ");
+  EXPECT_EQ(RowText(frame, 2), U"(it has 20 x 10).   ");
+  for (int row = 3; row < 10; ++row) EXPECT_EQ(RowText(frame, row), std::u32string(20, U' '));
+}
+
 TEST(ComposeFrame, GraphicsScreenTextOnBlackAndBraille) {
   FrameRecorder device({}, 30, 80);
   Console console(device);
@@ -487,6 +579,47 @@ TEST(ComposeFrame, GraphicsScreenTextOnBlackAndBraille) {
     for (int column = 0; column < 80; ++column) {
       ASSERT_EQ(above.At(row, column), row < 29 ? TerminalCell{} : frame.At(row, column))
           << row << ", " << column;
+    }
+  }
+}
+
+// A locale that is not UTF-8: the text screen's frames in line drawing and its other
+// characters in ASCII; the graphics screen's drawing as the ASCII shapes of its braille cells,
+// in the same colours.
+TEST(ComposeFrame, AsciiAndLineDrawing) {
+  FrameRecorder device({}, 30, 80);
+  Console console(device);
+  console.SetColours(14, 9);
+  console.PrintText("\xC9\xCD\xBB", false);
+  console.SetColours(0, 7);
+  console.PrintText("22.6 K\xEA \x82", false);
+  const TerminalFrame text = ComposeFrame(console, 25, 80, ColourDepth::Ansi16, 0, Glyphs::Ascii);
+  EXPECT_EQ(text.At(0, 0), (TerminalCell{LineDrawing('l'), 14, 1}));
+  EXPECT_EQ(text.At(0, 1), (TerminalCell{LineDrawing('q'), 14, 1}));
+  EXPECT_EQ(text.At(0, 2), (TerminalCell{LineDrawing('k'), 14, 1}));
+  EXPECT_EQ(RowText(text, 0).substr(3, 9), U"22.6 KO e");
+
+  console.SelectGraphicsScreen();
+  console.DrawBox(1, 17, 638, 463);
+  console.FillRegion(2, 18, 1, 15);
+  console.SetColours(14, 0);
+  console.MoveCursor(19, 12);
+  console.PrintText("22.6 K\xEA", false);
+  const TerminalFrame frame =
+      ComposeFrame(console, 30, 80, ColourDepth::Palette256, 0, Glyphs::Ascii);
+  EXPECT_EQ(RowText(frame, 18).substr(11, 7), U"22.6 KO");
+  EXPECT_EQ(frame.At(18, 17), (TerminalCell{U'O', 14, 0}));
+  EXPECT_EQ(RowText(frame, 1), U"+" + std::u32string(78, U'-') + U"+");
+  EXPECT_EQ(frame.At(10, 0), (TerminalCell{U'|', 15, 1}));
+  EXPECT_EQ(frame.At(10, 79), (TerminalCell{U'|', 15, 1}));
+  EXPECT_EQ(frame.At(28, 40), (TerminalCell{U'_', 15, 1}));
+  for (int row = 1; row <= 30; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (console.CellAt(row, column).hasText) continue;
+      const BrailleCell braille = CellAsBraille(console.Canvas(), row, column);
+      ASSERT_EQ(frame.At(row - 1, column - 1),
+                (TerminalCell{static_cast<unsigned char>(BrailleInAscii(braille.character)),
+                              braille.foreground, braille.background}));
     }
   }
 }

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
+#include "devices/terminal/terminal_charset.h"
 #include "devices/terminal/terminal_colours.h"
 
 namespace quillden {
@@ -41,14 +43,16 @@ struct TerminalFrame {
 class ScreenWriter {
  public:
   // `eraseRuns`: the terminal erases characters (ECH) in the current background colour, so a
-  // long run of blanks costs one sequence.
-  explicit ScreenWriter(ColourDepth depth, bool eraseRuns = false)
-      : depth_(depth), eraseRuns_(eraseRuns) {}
+  // long run of blanks costs one sequence. `lines`: how the terminal draws the line-drawing
+  // characters of a frame (without it, as ASCII).
+  explicit ScreenWriter(ColourDepth depth, bool eraseRuns = false, LineDrawingSet lines = {})
+      : depth_(depth), eraseRuns_(eraseRuns), lines_(std::move(lines)) {}
 
   ColourDepth Depth() const { return depth_; }
 
-  // The terminal shows something unknown: the next Update clears it and draws every cell.
-  void Invalidate() { valid_ = false; }
+  // The terminal shows something unknown: the next Update clears it and draws every cell, and
+  // sets the cursor's visibility again.
+  void Invalidate() { valid_ = false, cursorShown_ = -1; }
   // Something else has moved the terminal's cursor (an image was drawn).
   void CursorMoved() { cursorRow_ = -1; }
 
@@ -79,6 +83,8 @@ class ScreenWriter {
         shown_.At(row, column) = cell;
       }
     }
+    // Nothing else writes in the line-drawing set: the terminal is never left in it.
+    LeaveLineDrawing(out);
     if (frame.cursorVisible) {
       MoveTo(frame.cursorRow, frame.cursorColumn, out, false);
       if (cursorShown_ != 1) out += "\x1b[?25h", cursorShown_ = 1;
@@ -100,7 +106,8 @@ class ScreenWriter {
         rewrite = SameColours(cell);
       }
       if (rewrite) {
-        for (int c = cursorColumn_; c < column; ++c) AppendUtf8(out, shown_.At(row, c).character);
+        for (int c = cursorColumn_; c < column; ++c)
+          AppendCharacter(out, shown_.At(row, c).character);
         cursorColumn_ = column;
         return;
       }
@@ -138,9 +145,27 @@ class ScreenWriter {
 
   void Put(const TerminalCell& cell, std::string& out) {
     SetColours(cell, out);
-    AppendUtf8(out, cell.character);
+    AppendCharacter(out, cell.character);
     // Past the last column the cursor waits at the edge; where it stands is not certain.
     if (++cursorColumn_ >= shown_.columns) cursorRow_ = -1;
+  }
+
+  void AppendCharacter(std::string& out, char32_t character) {
+    if (IsLineDrawing(character)) {
+      const auto letter = static_cast<char>(character - kLineDrawingBase);
+      if (const char shown = lines_.shown[static_cast<unsigned char>(letter)]) {
+        if (!inLineDrawing_) out += lines_.enter, inLineDrawing_ = true;
+        out += shown;
+        return;
+      }
+      character = static_cast<unsigned char>(LineDrawingInAscii(letter));
+    }
+    LeaveLineDrawing(out);
+    AppendUtf8(out, character);
+  }
+
+  void LeaveLineDrawing(std::string& out) {
+    if (inLineDrawing_) out += lines_.leave, inLineDrawing_ = false;
   }
 
   void SetColours(const TerminalCell& cell, std::string& out) {
@@ -167,6 +192,8 @@ class ScreenWriter {
 
   ColourDepth depth_;
   bool eraseRuns_;
+  LineDrawingSet lines_;
+  bool inLineDrawing_ = false;
   TerminalFrame shown_;
   bool valid_ = false;
   int cursorRow_ = -1;  // -1: not known

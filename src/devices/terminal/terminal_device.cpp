@@ -1,8 +1,10 @@
 #include "devices/terminal/terminal_device.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +18,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "devices/terminal/screen_writer.h"
 #include "devices/terminal/sixel_image.h"
+#include "devices/terminal/terminal_charset.h"
 #include "devices/terminal/terminal_colours.h"
 #include "devices/terminal/terminal_frame.h"
 
@@ -44,7 +48,8 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 
 // What a signal handler needs to give the terminal back: the modes it had when the program
 // started, and the bytes that leave the program's screen (kept ready, as a handler may only
-// write them).
+// write them); and whether the terminal still owes the answer to the device attributes request,
+// which must not be left for the shell to read.
 struct SavedTerminal {
   termios input{};
   termios output{};
@@ -52,12 +57,55 @@ struct SavedTerminal {
   volatile std::sig_atomic_t screenTaken = 0;
   char leave[512] = {};
   std::size_t leaveLength = 0;
+  volatile std::sig_atomic_t answerOwed = 0;
+  timespec answerDeadline{};  // CLOCK_MONOTONIC
 };
 
 SavedTerminal savedTerminal;
 
-// Safe in a signal handler: writes the prepared bytes and sets the saved modes.
+// Signals that only ask for something, done where the program waits for a key.
+volatile std::sig_atomic_t suspendAsked = 0;
+volatile std::sig_atomic_t continued = 0;
+
+// How long the terminal may take to answer, counted from the request; beyond it the program no
+// longer waits for the answer when it leaves.
+constexpr long kAnswerWaitMs = 1000;
+
+long MillisecondsUntil(const timespec& deadline) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (deadline.tv_sec - now.tv_sec) * 1000 + (deadline.tv_nsec - now.tv_nsec) / 1000000;
+}
+
+// Reads the rest of an owed answer (up to its final "c"), waiting no longer than its deadline.
+// Safe in a signal handler.
+void TakeOwedAnswer() {
+  if (!savedTerminal.answerOwed) return;
+  savedTerminal.answerOwed = 0;
+  termios now{};
+  if (tcgetattr(STDIN_FILENO, &now) != 0) return;
+  termios quiet = now;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) return;
+  for (;;) {
+    const long left = MillisecondsUntil(savedTerminal.answerDeadline);
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&in, 1, static_cast<int>(left > 0 ? left : 0));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(in.revents & POLLIN)) break;
+    char buffer[64];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0 || std::memchr(buffer, 'c', static_cast<std::size_t>(got)) != nullptr) break;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &now);
+}
+
+// Safe in a signal handler: takes an owed answer, writes the prepared bytes and sets the saved
+// modes.
 void GiveTerminalBack() {
+  TakeOwedAnswer();
   if (savedTerminal.screenTaken) {
     savedTerminal.screenTaken = 0;
     WriteAll(STDOUT_FILENO, savedTerminal.leave, savedTerminal.leaveLength);
@@ -72,6 +120,8 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void EndOnSignal(int signal) {
   GiveTerminalBack();
+  // The terminal hung up: an end of its own, not a signal's.
+  if (signal == SIGHUP) _exit(kExitDeviceLost);
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -84,17 +134,57 @@ extern "C" void EndOnSignal(int signal) {
   _exit(128 + signal);
 }
 
-void InstallSignalHandlers() {
-  for (int signal : kEndingSignals) {
-    struct sigaction current {};
-    sigaction(signal, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) continue;  // as the shell asked (nohup, background jobs)
-    struct sigaction handler {};
-    handler.sa_handler = EndOnSignal;
-    sigemptyset(&handler.sa_mask);
-    sigaction(signal, &handler, nullptr);
-  }
+extern "C" void AskToSuspend(int) {
+  suspendAsked = 1;
 }
+extern "C" void NoteContinued(int) {
+  continued = 1;
+}
+
+void Handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+bool Ignored(int signal) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+// Returns whether the program may suspend itself (the shell has not told it to ignore SIGTSTP).
+bool InstallSignalHandlers() {
+  for (int signal : kEndingSignals) {
+    if (Ignored(signal)) continue;  // as the shell asked (nohup, background jobs)
+    Handle(signal, EndOnSignal);
+  }
+  Handle(SIGCONT, NoteContinued);
+  if (Ignored(SIGTSTP)) return false;
+  Handle(SIGTSTP, AskToSuspend);
+  return true;
+}
+
+// The signals whose handlers only leave a note are held back except while the program waits,
+// so a note is never missed between looking at it and starting to wait.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+  // The mask to wait with.
+  const sigset_t& Before() const { return before_; }
+
+ private:
+  sigset_t before_{};
+};
 
 // A terminfo string without its padding marks.
 std::string Capability(const char* name) {
@@ -121,6 +211,14 @@ bool AskForSixel() {
   quiet.c_cc[VMIN] = 0;
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) return false;
+  clock_gettime(CLOCK_MONOTONIC, &savedTerminal.answerDeadline);
+  savedTerminal.answerDeadline.tv_sec += kAnswerWaitMs / 1000;
+  savedTerminal.answerDeadline.tv_nsec += (kAnswerWaitMs % 1000) * 1000000;
+  if (savedTerminal.answerDeadline.tv_nsec >= 1000000000) {
+    savedTerminal.answerDeadline.tv_sec += 1;
+    savedTerminal.answerDeadline.tv_nsec -= 1000000000;
+  }
+  savedTerminal.answerOwed = 1;
   WriteAll(STDOUT_FILENO, "\x1b[c", 3);
   std::string answer;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
@@ -137,6 +235,7 @@ bool AskForSixel() {
     if (got <= 0) break;
     answer.append(buffer, static_cast<std::size_t>(got));
   }
+  if (DeviceAttributesComplete(answer)) savedTerminal.answerOwed = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   return DeviceAttributesHaveSixel(answer);
 }
@@ -204,7 +303,6 @@ bool LateDeviceAttributes() {
   };
   std::vector<Read> behind;
   bool answer = false;
-  wtimeout(stdscr, 0);
   for (;;) {
     Read next{ERR, 0};
     next.result = wget_wch(stdscr, &next.ch);
@@ -221,8 +319,10 @@ bool LateDeviceAttributes() {
                                : (next.ch >= '0' && next.ch <= '9') || next.ch == ';';
     if (!fits || i > 64) break;
   }
-  wtimeout(stdscr, -1);
-  if (answer) return true;
+  if (answer) {
+    savedTerminal.answerOwed = 0;
+    return true;
+  }
   for (auto it = behind.rbegin(); it != behind.rend(); ++it) {
     if (it->result == OK) {
       unget_wch(static_cast<wchar_t>(it->ch));
@@ -282,17 +382,29 @@ class TerminalDevice final : public Device {
 
   void Beep() override { beep(); }
 
-  void Finish(const Console&, int) override { Restore(); }
+  void Finish(const Console& console, int status) override {
+    // A terminal without a screen of its own for the program keeps what it shows last: the
+    // console's last screen (the quit's cleared one), not whatever was drawn before it.
+    if (status != kExitDeviceLost && savedTerminal.screenTaken) Render(console);
+    Restore();
+  }
 
  private:
   void Render(const Console& console);
+  bool WaitForInput(const HeldSignals& held, int& failures);
+  void Suspend(bool typed);
+  void TakeTerminalAgain();
   void Resized();
   void MeasureCells();
   void Restore();
 
   SCREEN* screen_ = nullptr;
   std::optional<ScreenWriter> writer_;
+  Glyphs glyphs_ = Glyphs::Unicode;
   bool sixel_ = false;
+  bool suspendable_ = false;
+  termios programModes_{};
+  std::string enter_;  // the bytes that take the terminal's screen for the program
   int rows_ = 0;
   int columns_ = 0;
   int cellWidth_ = 8;
@@ -304,6 +416,11 @@ class TerminalDevice final : public Device {
   std::vector<std::uint8_t> imagePixels_;
 };
 
+// Whether the terminal type can show a full screen at all: move the cursor anywhere and clear.
+bool FullScreen() {
+  return !Capability("cup").empty() && !Capability("clear").empty() && tigetflag("hc") <= 0;
+}
+
 bool TerminalDevice::Start(std::string& error) {
   if (tcgetattr(STDIN_FILENO, &savedTerminal.input) != 0 ||
       tcgetattr(STDOUT_FILENO, &savedTerminal.output) != 0) {
@@ -312,42 +429,69 @@ bool TerminalDevice::Start(std::string& error) {
   }
   savedTerminal.modesSaved = 1;
   // Before curses starts, so that it leaves these signals to us.
-  InstallSignalHandlers();
-  sixel_ = AskForSixel();
+  suspendable_ = InstallSignalHandlers();
 
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // numbers are read and written the PC's way
+  glyphs_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? Glyphs::Unicode : Glyphs::Ascii;
   use_tioctl(TRUE);
+  const char* term = std::getenv("TERM");
+  const std::string termName = term ? term : "";
+  const std::string elsewhere = "; use --window, or --headless --keys FILE";
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    error = std::string("can not use the terminal type '") + (term ? term : "") + "'";
+    error = "can not use the terminal type '" + termName + "'" + elsewhere;
     return false;
   }
   set_term(screen_);
+  if (!FullScreen()) {
+    error = "the terminal type '" + termName + "' can not move the cursor or clear the screen" +
+            elsewhere;
+    delscreen(screen_);
+    screen_ = nullptr;
+    return false;
+  }
+  sixel_ = AskForSixel();
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(50);
+  wtimeout(stdscr, 0);  // ReadKey waits itself, for input or a signal
+  tcgetattr(STDIN_FILENO, &programModes_);
 
   const char* colorTerm = std::getenv("COLORTERM");
+  const char* noColour = std::getenv("NO_COLOR");
   const ColourDepth depth =
-      DepthFor(colorTerm ? colorTerm : "", tigetflag("RGB") > 0, tigetnum("colors"));
+      noColour != nullptr && *noColour != '\0'
+          ? ColourDepth::Mono
+          : DepthFor(colorTerm ? colorTerm : "", tigetflag("RGB") > 0, tigetnum("colors"));
   // Erasing a run of blanks keeps their colour only where the terminal erases in the current
   // background.
   const bool eraseRuns =
       Capability("ech") == "\x1b[%p1%dX" && (tigetflag("bce") > 0 || depth == ColourDepth::Mono);
-  writer_.emplace(depth, eraseRuns);
+  LineDrawingSet lines;
+  if (glyphs_ == Glyphs::Ascii) {
+    lines =
+        LineDrawingSet::FromTerminfo(Capability("acsc"), Capability("smacs"), Capability("rmacs"));
+  }
+  writer_.emplace(depth, eraseRuns, lines);
 
-  const std::string leave = "\x1b[0m\x1b[?25h" + Capability("rmkx") + Capability("rmcup");
+  enter_ = Capability("smcup") + Capability("smkx");
+  if (!lines.enter.empty()) enter_ += Capability("enacs");
+  const std::string leave =
+      lines.leave + "\x1b[0m\x1b[?25h" + Capability("rmkx") + Capability("rmcup");
   savedTerminal.leaveLength = std::min(leave.size(), sizeof savedTerminal.leave);
   std::memcpy(savedTerminal.leave, leave.data(), savedTerminal.leaveLength);
 
   // Curses clears the screen once; from then on its own window stays untouched and all drawing
   // is ours.
   wrefresh(stdscr);
+  if (!lines.enter.empty()) {
+    const std::string enable = Capability("enacs");
+    WriteAll(STDOUT_FILENO, enable.data(), enable.size());
+  }
   savedTerminal.screenTaken = 1;
   std::set_terminate([] {
     GiveTerminalBack();
@@ -398,7 +542,8 @@ void TerminalDevice::Render(const Console& console) {
     imageRows_ = imageRows;
     imageSent_ = false;
   }
-  TerminalFrame frame = ComposeFrame(console, rows_, columns_, writer_->Depth(), imageRows);
+  TerminalFrame frame =
+      ComposeFrame(console, rows_, columns_, writer_->Depth(), imageRows, glyphs_);
   std::string out;
   const std::size_t imagePixels = std::size_t(imageRows) * 16 * GraphicsCanvas::kWidth;
   if (imageRows > 0 &&
@@ -428,9 +573,22 @@ void TerminalDevice::Render(const Console& console) {
   stale_ = false;
 }
 
+// Waits for input or for a signal. False when the terminal has gone away (or input keeps
+// coming that curses makes nothing of).
+bool TerminalDevice::WaitForInput(const HeldSignals& held, int& failures) {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  const int ready = ppoll(&in, 1, nullptr, &held.Before());
+  if (ready < 0) return errno == EINTR;
+  if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
+  return ++failures <= 100;
+}
+
 Key TerminalDevice::ReadKey(const Console& console) {
+  const HeldSignals held;
   int failures = 0;
   for (;;) {
+    if (suspendAsked) Suspend(false);
+    if (continued) TakeTerminalAgain();
     Render(console);
     wint_t ch = 0;
     const int result = wget_wch(stdscr, &ch);
@@ -444,14 +602,58 @@ Key TerminalDevice::ReadKey(const Console& console) {
     } else if (result == OK) {
       failures = 0;
       if (ch == 27 && LateDeviceAttributes()) continue;
+      if (ch == 26) {  // Ctrl+Z, which raw mode delivers as a character
+        if (suspendable_) Suspend(true);
+        continue;
+      }
       if (auto key = CharacterKey(ch)) return *key;
-    } else {
-      // The terminal has gone away (or keeps failing): end as a hang-up would.
-      pollfd in{STDIN_FILENO, POLLIN, 0};
-      const bool gone = poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL));
-      if (gone || ++failures > 100) throw ProgramExit{128 + SIGHUP};
+    } else if (!WaitForInput(held, failures)) {
+      throw ProgramExit{kExitDeviceLost};
     }
   }
+}
+
+// Gives the terminal back as it was and stops, as the job control of the shell expects; when
+// continued, takes it again and draws everything. `typed`: Ctrl+Z, which stops the whole
+// process group as the terminal would have; else SIGTSTP, which was sent to this process.
+void TerminalDevice::Suspend(bool typed) {
+  suspendAsked = 0;
+  GiveTerminalBack();
+  struct sigaction standard {};
+  struct sigaction ours {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &ours);
+  if (typed) {
+    kill(0, SIGTSTP);
+  } else {
+    raise(SIGTSTP);
+  }
+  // The stop is held back until here; the program goes on from here when continued.
+  sigset_t stop, held;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigaddset(&stop, SIGCONT);
+  sigprocmask(SIG_UNBLOCK, &stop, &held);
+  sigprocmask(SIG_SETMASK, &held, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  TakeTerminalAgain();
+}
+
+// After a stop (ours or anyone's): the program's modes and screen again, its size looked up
+// (the terminal may have changed while the program was stopped), and everything drawn anew.
+void TerminalDevice::TakeTerminalAgain() {
+  continued = 0;
+  // In the background this stops the program again (SIGTTOU) until it is in the foreground.
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
+  WriteAll(STDOUT_FILENO, enter_.data(), enter_.size());
+  savedTerminal.screenTaken = 1;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != rows_ || size.ws_col != columns_)) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  Resized();
 }
 
 void TerminalDevice::Restore() {
@@ -459,6 +661,7 @@ void TerminalDevice::Restore() {
     GiveTerminalBack();
     return;
   }
+  TakeOwedAnswer();
   if (savedTerminal.screenTaken) {
     savedTerminal.screenTaken = 0;
     const std::string leave = "\x1b[0m\x1b[?25h";
@@ -469,6 +672,9 @@ void TerminalDevice::Restore() {
   delscreen(screen_);
   screen_ = nullptr;
   savedTerminal.modesSaved = 0;
+  // From here a stop is the ordinary one.
+  if (suspendable_) Handle(SIGTSTP, SIG_DFL);
+  Handle(SIGCONT, SIG_DFL);
 }
 
 }  // namespace
