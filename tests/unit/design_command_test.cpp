@@ -337,7 +337,7 @@ TEST(DesignCommand, PngIsTheHeadlessResultScreen) {
   ComputeSingleValues(session);
   DrawSchematicSingle(session);
   ShowValuePanelSingle(session);
-  ASSERT_TRUE(device.DumpsWritten());
+  ASSERT_FALSE(device.DumpFailure().has_value());
   char last[16];
   std::snprintf(last, sizeof last, "%03d.png", device.Waits());
   const auto read = [](const std::filesystem::path& path) {
