@@ -55,7 +55,7 @@ expect_eq "quillden: $work/cr:3:2: byte 0x0D, a carriage return without a line f
 printf '\n3{' > "$work/brace"
 run "$binary" --headless --keys "$work/brace"
 expect_eq 2 "$status" "an unclosed {"
-expect_file_has "$work/err" "$work/brace:2:2: this { is not closed"
+expect_file_has "$work/err" "$work/brace:2:2: byte 0x7B, a { without a } after it on its line"
 
 # ---- Dumps that can not be written ------------------------------------------------------------
 # A directory where a dump file goes, for each kind of file and for the last dump.

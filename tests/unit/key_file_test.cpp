@@ -69,9 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"a\xE2\x82\xAC", "1:2: bytes 0xE2 0x82 0xAC (U+20AC) have no PC character"},
         ParseCase{"\xEF\xBF\xBD", "1:1: bytes 0xEF 0xBF 0xBD (U+FFFD) have no PC character"},
         ParseCase{"12{Left}{",
-                  "1:9: this { is not closed by a } on its line (a literal { is written {{)"},
+                  "1:9: byte 0x7B, a { without a } after it on its line, is no key (a literal { is "
+                  "written {{)"},
         ParseCase{"{Left\n}",
-                  "1:1: this { is not closed by a } on its line (a literal { is written {{)"},
+                  "1:1: byte 0x7B, a { without a } after it on its line, is no key (a literal { is "
+                  "written {{)"},
         ParseCase{"\n{Nope}", "2:1: unknown key name {Nope}"},
         ParseCase{"{\x01x}", "1:1: unknown key name {\\x01x}"},
         ParseCase{"{" + std::string(30, 'A') + "}",

@@ -100,7 +100,9 @@ std::optional<std::vector<Key>> ParseKeyStream(std::string_view text, std::strin
       // A name ends at the first "}" on its line.
       const std::size_t close = text.find_first_of("}\r\n", pos + 1);
       if (close == std::string_view::npos || text[close] != '}') {
-        return fail("this { is not closed by a } on its line (a literal { is written {{)");
+        return fail(
+            "byte 0x7B, a { without a } after it on its line, is no key (a literal { is written "
+            "{{)");
       }
       const std::string_view name = text.substr(pos + 1, close - pos - 1);
       const auto it = kNames.find(name);
