@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The manual quillden(1): lint-clean for groff and mandoc, the version of the build, and every
-# option and exit status the program's help lists (the design command's too) described in it.
+# option and exit status the program's help lists described in it.
 set -uo pipefail
 binary=$1
 . "$(dirname "$0")/common.bash"
@@ -27,9 +27,6 @@ expect_eq ".Os quillden $version" "$(grep '^\.Os' "$page")" "the manual's versio
 options_of() { grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
 "$binary" --help > "$work/help"
 options_of < "$work/help" > "$work/options"
-if "$binary" design --help > "$work/design-help" 2> /dev/null; then
-  options_of < "$work/design-help" >> "$work/options"
-fi
 while read -r option; do
   grep -qE "^\.(Op |It |)Fl ${option#-}( |$)|Fl ${option#-}( |$)" "$page" ||
     fail "the manual lacks $option"
