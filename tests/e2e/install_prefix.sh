@@ -14,12 +14,14 @@ cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&1 ||
 mv "$work/prefix" "$work/moved"
 root=$work/moved
 module=$(cd "$root" && find . -name quillden-window.so)
+plot=$(cd "$root" && find . -name quillden-plot.so)
 for file in bin/quillden share/quillden/1RESARY.DAT share/quillden/5RESARY.DAT \
   share/quillden/10RESARY.DAT share/quillden/CAPTRARY.DAT share/man/man1/quillden.1 \
   share/doc/quillden/LICENSE share/applications/quillden.desktop; do
   [ -s "$root/$file" ] || fail "the install has no $file: $(cd "$root" && find . -type f)"
 done
 case $module in ./lib*/quillden/quillden-window.so) ;; *) fail "window module at [$module]" ;; esac
+case $plot in ./lib*/quillden/quillden-plot.so) ;; *) fail "plot module at [$plot]" ;; esac
 expect_file_has "$root/share/applications/quillden.desktop" "Exec=quillden --window"
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$root/share/applications/quillden.desktop" || fail "desktop entry"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# cpack -G DEB: the package's name, version and dependencies (SDL2 only recommended, since the
-# program runs without its window), its files, and the program unpacked from it at work.
+# cpack -G DEB: the package's name, version and dependencies (SDL2 and cairo only recommended,
+# since the program runs without its window and plot modules), its files, and the program unpacked from it at work.
 set -uo pipefail
 binary=$1
 . "$(dirname "$0")/common.bash"
@@ -19,18 +19,25 @@ expect_eq "$version" "$(dpkg-deb -f "$deb" Version)" "Version"
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 case ", $depends," in *", libc6 (>= "*) ;; *) fail "Depends lacks libc6: [$depends]" ;; esac
-case $depends in *sdl2* | *libx11*) fail "Depends names the window's libraries: [$depends]" ;; esac
+case $depends in *sdl2* | *libx11* | *cairo*) fail "Depends names a module's libraries: [$depends]" ;; esac
 case $recommends in *"libsdl2-2.0-0 (>= "*) ;; *) fail "Recommends lacks SDL2: [$recommends]" ;; esac
-# What the program links shared is a dependency: each library ldd names has its package there.
-for library in $(ldd "$binary" | awk '$3 ~ /^\// { print $3 }'); do
-  package=$(dpkg -S "$(readlink -f "$library")" 2> /dev/null | head -n1 | cut -d: -f1)
-  [ -z "$package" ] && continue
+case $recommends in *"libcairo2 (>= "*) ;; *) fail "Recommends lacks cairo: [$recommends]" ;; esac
+# Every library the program links directly is a dependency: the package that owns it is there.
+for soname in $(readelf -d "$binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+  path=$(ldd "$binary" | awk -v name="$soname" '$1 == name { print $3 }')
+  package=
+  for candidate in "$path" "$(readlink -f "$path")" "${path#/usr}" "/usr$path"; do
+    package=$(dpkg -S "$candidate" 2> /dev/null | head -n1 | cut -d: -f1)
+    [ -n "$package" ] && break
+  done
+  [ -n "$package" ] || fail "no Debian package owns $soname ($path)"
   case ", $depends," in *", $package "* | *", $package,"*) ;;
-    *) fail "Depends lacks $package (for $library): [$depends]" ;; esac
+    *) fail "Depends lacks $package (for $soname): [$depends]" ;; esac
 done
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' > "$work/contents"
 for file in ./usr/bin/quillden ./usr/lib/quillden/quillden-window.so \
+  ./usr/lib/quillden/quillden-plot.so \
   ./usr/share/quillden/1RESARY.DAT ./usr/share/quillden/5RESARY.DAT \
   ./usr/share/quillden/10RESARY.DAT ./usr/share/quillden/CAPTRARY.DAT \
   ./usr/share/man/man1/quillden.1 ./usr/share/doc/quillden/LICENSE \
