@@ -37,6 +37,15 @@ expect_eq 0 $? "the installed program's session"
 diff -r "$work/built" "$work/installed" > /dev/null || fail "the installed program's screens differ"
 grep -q "R1        22.6 KΩ" "$work/installed"/*.txt || fail "no result panel in the installed session"
 
+# The design command from there gives the build's answer.
+request=(design --supply dual --f-low 60 --f-high 20k --vin 1 --vout 10 --vcc 12 --load 10k)
+"$binary" "${request[@]}" --format json > "$work/built.json"
+expect_eq 0 $? "the built program's design"
+"$root/bin/quillden" "${request[@]}" --format json > "$work/installed.json"
+expect_eq 0 $? "the installed program's design"
+cmp -s "$work/built.json" "$work/installed.json" || fail "the installed program's design differs"
+expect_file_has "$work/installed.json" '"r1Std":22600'
+
 # Its tables are the installed ones: without one, the same session reports it missing.
 rm "$root/share/quillden/CAPTRARY.DAT"
 "$root/bin/quillden" --headless --keys "$work/keys" --dump "$work/broken" 2> /dev/null
