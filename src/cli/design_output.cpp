@@ -1,6 +1,9 @@
 #include "cli/design_output.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "cli/number_text.h"
 #include "console/cp437.h"
@@ -9,31 +12,31 @@
 namespace quillden {
 
 const StateNumber kStateNumbers[25] = {
-    {"voutPkPk", &DesignState::voutPkPk, "V"},
-    {"vinPkPk", &DesignState::vinPkPk, "V"},
-    {"fLow", &DesignState::fLow, "Hz"},
-    {"loadOhms", &DesignState::loadOhms, "ohm"},
-    {"tolerancePct", &DesignState::tolerancePct, "pct"},
-    {"vcc", &DesignState::vcc, "V"},
-    {"fHigh", &DesignState::fHigh, "Hz"},
-    {"voutLimit", &DesignState::voutLimit, "V"},
-    {"gain", &DesignState::gain, ""},
-    {"r3Ideal", &DesignState::r3Ideal, "ohm"},
-    {"rTotalDual", &DesignState::rTotalDual, "ohm"},
-    {"r2Ideal", &DesignState::r2Ideal, "ohm"},
-    {"r1Ideal", &DesignState::r1Ideal, "ohm"},
-    {"c1Ideal", &DesignState::c1Ideal, "F"},
-    {"c2Ideal", &DesignState::c2Ideal, "F"},
-    {"r4Ideal", &DesignState::r4Ideal, "ohm"},
-    {"rTotalSingle", &DesignState::rTotalSingle, "ohm"},
-    {"c3Ideal", &DesignState::c3Ideal, "F"},
-    {"r1Std", &DesignState::r1Std, "ohm"},
-    {"r2Std", &DesignState::r2Std, "ohm"},
-    {"r3Std", &DesignState::r3Std, "ohm"},
-    {"r4Std", &DesignState::r4Std, "ohm"},
-    {"c1Std", &DesignState::c1Std, "F"},
-    {"c2Std", &DesignState::c2Std, "F"},
-    {"c3Std", &DesignState::c3Std, "F"},
+    {"voutPkPk", &DesignState::voutPkPk, "V", -1},
+    {"vinPkPk", &DesignState::vinPkPk, "V", -1},
+    {"fLow", &DesignState::fLow, "Hz", -1},
+    {"loadOhms", &DesignState::loadOhms, "ohm", -1},
+    {"tolerancePct", &DesignState::tolerancePct, "pct", -1},
+    {"vcc", &DesignState::vcc, "V", -1},
+    {"fHigh", &DesignState::fHigh, "Hz", -1},
+    {"voutLimit", &DesignState::voutLimit, "V", -1},
+    {"gain", &DesignState::gain, "", -1},
+    {"r3Ideal", &DesignState::r3Ideal, "ohm", -1},
+    {"rTotalDual", &DesignState::rTotalDual, "ohm", -1},
+    {"r2Ideal", &DesignState::r2Ideal, "ohm", -1},
+    {"r1Ideal", &DesignState::r1Ideal, "ohm", -1},
+    {"c1Ideal", &DesignState::c1Ideal, "F", -1},
+    {"c2Ideal", &DesignState::c2Ideal, "F", -1},
+    {"r4Ideal", &DesignState::r4Ideal, "ohm", -1},
+    {"rTotalSingle", &DesignState::rTotalSingle, "ohm", -1},
+    {"c3Ideal", &DesignState::c3Ideal, "F", -1},
+    {"r1Std", &DesignState::r1Std, "ohm", 0},
+    {"r2Std", &DesignState::r2Std, "ohm", 1},
+    {"r3Std", &DesignState::r3Std, "ohm", 2},
+    {"r4Std", &DesignState::r4Std, "ohm", 3},
+    {"c1Std", &DesignState::c1Std, "F", 4},
+    {"c2Std", &DesignState::c2Std, "F", 5},
+    {"c3Std", &DesignState::c3Std, "F", 6},
 };
 
 namespace {
@@ -54,14 +57,16 @@ constexpr RequestNumber kRequestNumbers[] = {
 };
 
 // The CSV's component columns, whichever supply: R1 to R4, C1 to C3.
-constexpr const char* kComponentNames[] = {"R1", "R2", "R3", "R4", "C1", "C2", "C3"};
 constexpr const char* kComponentColumns[] = {"r1", "r2", "r3", "r4", "c1", "c2", "c3"};
 
-const Component* Find(const DesignResult& result, std::string_view name) {
-  for (std::size_t i = 0; i < result.componentCount; ++i) {
-    if (result.components[i].name == name) return &result.components[i];
+// The four names, measured once.
+std::string_view TableName(const TableFile& file) {
+  static const std::string_view kNames[] = {kTableFiles[0].name, kTableFiles[1].name,
+                                            kTableFiles[2].name, kTableFiles[3].name};
+  for (const std::string_view name : kNames) {
+    if (name.data() == file.name) return name;
   }
-  return nullptr;
+  return file.name;
 }
 
 bool IsResistor(const Component& c) {
@@ -99,7 +104,7 @@ void AppendCsvText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-const char* SupplyName(SupplyMode mode) {
+std::string_view SupplyName(SupplyMode mode) {
   return mode == SupplyMode::Dual ? "dual" : "single";
 }
 
@@ -189,32 +194,46 @@ void AppendCsvHeader(std::string& out, bool batch) {
 }
 
 void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional<long> line) {
-  char buffer[kShortestTextMax];
+  // The row is built in place and appended once: a batch writes a million of them.
+  char row[4096];
+  char* p = row;
+  const auto put = [&p](std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+  };
   if (line) {
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *line).ptr);
-    out += ',';
+    p = std::to_chars(p, p + 24, *line).ptr;
+    *p++ = ',';
   }
-  out += SupplyName(result.mode);
+  put(SupplyName(result.mode));
   for (const StateNumber& n : kStateNumbers) {
-    out += ',';
-    out.append(buffer, ShortestText(buffer, result.state.*n.field));
+    *p++ = ',';
+    const float value = result.state.*n.field;
+    // A standard value's text was made once, with its table.
+    const Component* c = n.place >= 0 ? result.byPlace[static_cast<std::size_t>(n.place)] : nullptr;
+    if (c != nullptr &&
+        std::bit_cast<std::uint32_t>(c->standard) == std::bit_cast<std::uint32_t>(value)) {
+      put(*c->standardText);
+    } else {
+      p = ShortestText(p, value);
+    }
   }
-  out += ',';
-  out += result.resistorTable->name;
-  out += ',';
-  out += kCapacitors.name;
-  const Component* components[7];
-  for (std::size_t i = 0; i < 7; ++i) components[i] = Find(result, kComponentNames[i]);
-  for (const Component* c : components) {
-    out += ',';
-    if (c != nullptr) AppendCsvText(out, *c->shown);
+  *p++ = ',';
+  put(TableName(*result.resistorTable));
+  *p++ = ',';
+  put(TableName(kCapacitors));
+  for (const Component* c : result.byPlace) {
+    *p++ = ',';
+    // The panel's texts hold no comma or quote.
+    if (c != nullptr) put(*c->shown);
   }
-  for (const Component* c : components) {
-    out += ',';
-    if (c != nullptr) out += c->outside ? "true" : "false";
+  for (const Component* c : result.byPlace) {
+    *p++ = ',';
+    if (c != nullptr) put(c->outside ? "true" : "false");
   }
-  if (line) out += ',';
-  out += '\n';
+  if (line) *p++ = ',';
+  *p++ = '\n';
+  out.append(row, p);
 }
 
 void AppendRefusedCsv(std::string& out, long line, std::string_view error) {

@@ -17,10 +17,11 @@ struct StateNumber {
   const char* name;
   float DesignState::*field;
   const char* unit;  // "" for the gain
+  int place;         // a standard value's component, R1 0 to C3 6; -1 for the others
 };
 extern const StateNumber kStateNumbers[25];
 
-const char* SupplyName(SupplyMode mode);
+std::string_view SupplyName(SupplyMode mode);
 
 // Components, their ideal and standard values with the panel's texts, then gain, signals, supply.
 void AppendDesignText(std::string& out, const DesignResult& result);

@@ -147,6 +147,12 @@ bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error) {
     add(capacitorPairs[i], *capacitors, foundCapacitors[i], capacitorPairs[i].name);
   }
   result.componentCount = n;
+  // Places R1, R2, R3, R4, C1, C2, C3 of the components in the order above.
+  static constexpr std::size_t kDualPlaces[] = {0, 1, 2, 4, 5};
+  static constexpr std::size_t kSinglePlaces[] = {0, 1, 2, 3, 4, 5, 6};
+  const std::size_t* places = mode == SupplyMode::Dual ? kDualPlaces : kSinglePlaces;
+  result.byPlace.fill(nullptr);
+  for (std::size_t i = 0; i < n; ++i) result.byPlace[places[i]] = &result.components[i];
   return true;
 }
 

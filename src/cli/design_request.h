@@ -69,6 +69,8 @@ struct DesignResult {
   const TableFile* resistorTable = nullptr;
   std::array<Component, 7> components{};
   std::size_t componentCount = 0;
+  // By place in R1, R2, R3, R4, C1, C2, C3: the component, or nullptr where the supply has none.
+  std::array<const Component*, 7> byPlace{};
 };
 
 // The calculation of the supply and the lookup of every standard value, from a state that

@@ -73,29 +73,17 @@ std::optional<std::string> WithoutPrefix(std::string_view text) {
 }  // namespace
 
 std::optional<NumericResult> ReadPlainDecimal(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false;
-  while (i < text.size() && IsDigit(text[i])) ++i, digits = true;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, digits = true;
-  }
-  if (!digits) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    bool exponentDigits = false;
-    while (i < text.size() && IsDigit(text[i])) ++i, exponentDigits = true;
-    if (!exponentDigits) return std::nullopt;
-  }
-  if (i != text.size()) return std::nullopt;
-  // from_chars takes no plus sign.
+  if (text.empty()) return std::nullopt;
+  // from_chars takes no plus sign; after a digit or a point it reads no "inf" or "nan", which
+  // NumericValue reads as 0.
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* last = text.data() + text.size();
+  const char* start = text[0] == '-' ? first + 1 : first;
+  if (start == last || !(IsDigit(*start) || *start == '.')) return std::nullopt;
   double value = 0;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  const auto [end, error] = std::from_chars(first, last, value);
   // Beyond the double range either way: NumericValue tells overflow from underflow.
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (error != std::errc() || end != last) return std::nullopt;
   return NumericResult{value, false};
 }
 

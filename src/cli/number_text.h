@@ -3,6 +3,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace quillden {
@@ -10,8 +11,14 @@ namespace quillden {
 // Room for any float or double written by ShortestText.
 inline constexpr std::size_t kShortestTextMax = 32;
 
+// A float that is a whole number below 2^24 in size, written as std::to_chars writes it without
+// its general search: its own digits, or the first of them and an exponent where that is shorter
+// (1e+06), the plain form winning a tie (10000). nullptr for any other value.
+char* WholeFloatText(char* out, float value);
+
 // Writes at `out` and returns the end. Infinities and NaN as "inf", "-inf", "nan".
 inline char* ShortestText(char* out, float value) {
+  if (char* end = WholeFloatText(out, value)) return end;
   return std::to_chars(out, out + kShortestTextMax, value).ptr;
 }
 inline char* ShortestText(char* out, double value) {

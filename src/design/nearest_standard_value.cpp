@@ -1,6 +1,7 @@
 #include "design/nearest_standard_value.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace quillden {
@@ -44,6 +45,19 @@ StandardValueIndex::StandardValueIndex(const StandardValueTable& table) {
   for (long n = 1; n <= table.RecordCount(); ++n) {
     values_.push_back(static_cast<float>(table.Value(n)));
   }
+  bucketStart_.resize(kBuckets + 1);
+  std::size_t index = 0;
+  for (std::size_t bucket = 0; bucket <= kBuckets; ++bucket) {
+    const float smallest = std::bit_cast<float>(static_cast<std::uint32_t>(bucket << kBucketShift));
+    while (index < values_.size() && values_[index] < smallest) ++index;
+    bucketStart_[bucket] = static_cast<std::uint32_t>(index);
+  }
+}
+
+void StandardValueIndex::Range(float target, std::size_t& first, std::size_t& last) const {
+  const std::size_t bucket = std::bit_cast<std::uint32_t>(target) >> kBucketShift;
+  first = bucketStart_[bucket];
+  last = bucketStart_[bucket + 1];
 }
 
 StandardValue NearestStandardValue(const StandardValueIndex& index, float target) {
@@ -52,7 +66,15 @@ StandardValue NearestStandardValue(const StandardValueIndex& index, float target
   if (std::isinf(target) && target > 0) return {values.back(), true, lastRecord};
   if (!std::isfinite(target) || target == 0) return {values.front(), true, 1};
 
-  const auto above = std::upper_bound(values.begin(), values.end(), target);
+  std::size_t first = 0, last = 0;
+  if (target > 0) {
+    index.Range(target, first, last);
+  } else {
+    last = values.size();
+  }
+  // Every value before `first` lies below the target, every one from `last` above it.
+  const auto above = std::upper_bound(values.begin() + static_cast<std::ptrdiff_t>(first),
+                                      values.begin() + static_cast<std::ptrdiff_t>(last), target);
   if (above == values.end()) return {values.back(), target != values.back(), lastRecord};
   const long upperRecord = static_cast<long>(above - values.begin()) + 1;
   const float upper = *above;

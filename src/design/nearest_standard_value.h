@@ -1,6 +1,7 @@
 // The search of a table for the standard value nearest a target.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "design/standard_value_table.h"
@@ -23,15 +24,25 @@ StandardValue NearestStandardValue(const StandardValueTable& table, float target
 // An open table's values rounded to single precision, held for a binary search that gives the
 // scan's answer: the first value above the target is the first whose rounded value lies above it,
 // and the rounded values never descend.
+//
+// The halving starts from a narrow range: positive floats order as their bit patterns do, so
+// the top bits of a target (its octave and the first three bits of its mantissa) pick a bucket,
+// and the first value above the target lies between the bucket's first value and the next's.
 class StandardValueIndex {
  public:
   explicit StandardValueIndex(const StandardValueTable& table);
   long RecordCount() const { return static_cast<long>(values_.size()); }
   float Value(long record) const { return values_[static_cast<std::size_t>(record - 1)]; }
   const std::vector<float>& Values() const { return values_; }
+  // Where the first value above a positive finite `target` can be: [first, last].
+  void Range(float target, std::size_t& first, std::size_t& last) const;
 
  private:
+  static constexpr int kBucketShift = 20;
+  static constexpr std::size_t kBuckets = (0x7F800000u >> kBucketShift) + 1;
   std::vector<float> values_;
+  // By bucket: the index of the first value at or above the bucket's smallest float.
+  std::vector<std::uint32_t> bucketStart_;
 };
 
 // NearestStandardValue's answer, found by halving.

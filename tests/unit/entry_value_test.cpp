@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cli/json_writer.h"
+#include "cli/number_text.h"
 #include "console/numeric_value.h"
 
 namespace quillden {
@@ -43,8 +44,11 @@ TEST(EntryValue, PrefixesScaleByTheirPower) {
 
 // Texts that are no prefixed number are read as the form reads them.
 TEST(EntryValue, OtherTextsAsTheFormReadsThem) {
-  for (const char* text : {"", "abc", "1.5k3", "10kk", "1e3k", "1,000", "12V", "&H1F", "&O17",
-                           "1D3", "1 0", "k", "+5", "-.5E-3", "1E400", "1E-400", "7x"}) {
+  for (const char* text :
+       {"",     "abc", "1.5k3", "10kk",     "1e3k",   "1,000", "12V",    "&H1F",  "&O17",
+        "1D3",  "1 0", "k",     "+5",       "-.5E-3", "1E400", "1E-400", "7x",    "inf",
+        "-inf", "nan", "+nan",  "infinity", "0x10",   "-",     "+",      ".",     "-.",
+        "1e",   "1e+", ".e5",   "+-5",      "--5",    "5.",    "0005",   "1E-320"}) {
     std::string error;
     const auto number = ReadEntryValue(text, error);
     ASSERT_TRUE(number.has_value()) << text;
@@ -129,6 +133,44 @@ TEST(JsonWriter, ShortestFloatsReadBack) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(std::strtof(out.c_str(), nullptr)),
               std::bit_cast<std::uint32_t>(value))
         << out;
+  }
+}
+
+}  // namespace
+}  // namespace quillden
+
+namespace quillden {
+namespace {
+
+// The whole-number shortcut writes what std::to_chars writes: every whole float up to 2^20, the
+// round numbers (where the exponent form can be shorter) and a sample up to 2^24, either sign.
+TEST(ShortestText, WholeFloatsAsToCharsWritesThem) {
+  const auto expectSame = [](float value) {
+    char fast[kShortestTextMax], reference[kShortestTextMax];
+    char* fastEnd = WholeFloatText(fast, value);
+    ASSERT_NE(fastEnd, nullptr) << value;
+    char* referenceEnd = std::to_chars(reference, reference + sizeof reference, value).ptr;
+    ASSERT_EQ(std::string(fast, fastEnd), std::string(reference, referenceEnd));
+  };
+  for (int n = 0; n <= (1 << 20); ++n) expectSame(static_cast<float>(n));
+  for (int digit = 1; digit <= 9; ++digit) {
+    for (int scale = 1; scale <= 10000000; scale *= 10) {
+      for (int tail : {0, 1, 10, 100, 25, 250}) {
+        const long long n = static_cast<long long>(digit) * scale + tail;
+        if (n >= (1 << 24)) continue;
+        expectSame(static_cast<float>(n));
+        expectSame(-static_cast<float>(n));
+      }
+    }
+  }
+  std::mt19937 random(3);
+  for (int i = 0; i < 100000; ++i) expectSame(static_cast<float>(random() % (1 << 24)));
+  expectSame(-0.0f);
+  // Not whole, or too large to be sure of: left to to_chars.
+  char buffer[kShortestTextMax];
+  for (float value : {0.5f, 16777216.0f, 1e20f, -1e30f, std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(WholeFloatText(buffer, value), nullptr) << value;
   }
 }
 
