@@ -44,6 +44,16 @@ void BM_NearestStandardValue(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestStandardValue)->Arg(12)->Arg(22500)->Arg(90000000);
 
+// The same targets through the in-memory index the design command searches.
+void BM_NearestStandardValueIndex(benchmark::State& state) {
+  StandardValueTable table;
+  OpenTable(table, kOnePercentResistors, state);
+  const StandardValueIndex index(table);
+  const float target = static_cast<float>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(NearestStandardValue(index, target));
+}
+BENCHMARK(BM_NearestStandardValueIndex)->Arg(12)->Arg(22500)->Arg(90000000);
+
 void BM_NearestStandardCapacitor(benchmark::State& state) {
   StandardValueTable table;
   OpenTable(table, kCapacitors, state);

@@ -1,5 +1,6 @@
 #include "cli/design_output.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -239,8 +240,13 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
 void AppendRefusedCsv(std::string& out, long line, std::string_view error) {
   char buffer[24];
   out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, line).ptr);
-  // Every design column empty: supply, the state, two tables, 7 texts and 7 marks.
-  out.append(1 + 25 + 2 + 7 + 7, ',');
+  // Every design column empty: as many as a single design's header names.
+  static const std::size_t kDesignColumns = [] {
+    std::string header;
+    AppendCsvHeader(header, false);
+    return static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1;
+  }();
+  out.append(kDesignColumns, ',');
   out += ',';
   AppendCsvText(out, error);
   out += '\n';
