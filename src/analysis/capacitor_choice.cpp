@@ -1,8 +1,6 @@
 #include "analysis/capacitor_choice.h"
 
 #include "design/standard_value_at_or_above.h"
-#include "design/standard_value_table.h"
-#include "design/table_files.h"
 
 namespace quillden {
 namespace {
@@ -22,21 +20,19 @@ constexpr Capacitor kCapacitorParts[] = {
 
 }  // namespace
 
-std::string ChooseCapacitorsAtOrAbove(DesignState& state, SupplyMode mode, OutsideTableMarks& marks,
-                                      const std::filesystem::path& dataDirectory,
-                                      std::vector<CapacitorChoice>& changes) {
-  StandardValueTable table;
-  const std::string reason = table.Open(dataDirectory / kCapacitors.name, kCapacitors.recordLength);
-  if (!reason.empty()) return reason;
+std::vector<CapacitorChoice> ChooseCapacitorsAtOrAbove(DesignState& state, SupplyMode mode,
+                                                       OutsideTableMarks& marks,
+                                                       const StandardValueIndex& capacitors) {
+  std::vector<CapacitorChoice> changes;
   const int count = mode == SupplyMode::Dual ? 2 : 3;
   for (int i = 0; i < count; ++i) {
     const Capacitor& c = kCapacitorParts[i];
-    const StandardValue up = StandardValueAtOrAbove(table, state.*c.ideal);
-    changes.push_back({c.part, state.*c.standard, up.value});
+    const StandardValue up = StandardValueAtOrAbove(capacitors, state.*c.ideal);
+    changes.push_back({c.part, state.*c.standard, up.value, up.record, up.outsideTable});
     state.*c.standard = up.value;
     marks.*c.outside = up.outsideTable;
   }
-  return "";
+  return changes;
 }
 
 }  // namespace quillden

@@ -2,12 +2,12 @@
 // every high-pass corner stays at or below the frequency it was sized for.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/design_state.h"
 #include "app/session.h"
+#include "design/nearest_standard_value.h"
 
 namespace quillden {
 
@@ -17,13 +17,14 @@ struct CapacitorChoice {
   std::string part;   // "C1", ...
   float nearest = 0;  // the lookup's choice
   float chosen = 0;   // at or above the ideal value
+  long record = 0;    // where `chosen` stands in the capacitor table, from 1
+  bool outside = false;
 };
 
 // Replaces c1Std, c2Std (and c3Std) and their outside-table marks by the values at or above the
-// ideal ones, from the capacitor table in `dataDirectory`; `changes` gets one entry a capacitor.
-// Gives the reason the table can not be read, or an empty text.
-std::string ChooseCapacitorsAtOrAbove(DesignState& state, SupplyMode mode, OutsideTableMarks& marks,
-                                      const std::filesystem::path& dataDirectory,
-                                      std::vector<CapacitorChoice>& changes);
+// ideal ones in `capacitors`; one entry a capacitor, in the order of the panel.
+std::vector<CapacitorChoice> ChooseCapacitorsAtOrAbove(DesignState& state, SupplyMode mode,
+                                                       OutsideTableMarks& marks,
+                                                       const StandardValueIndex& capacitors);
 
 }  // namespace quillden

@@ -132,6 +132,7 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
     in = file.get();
   }
   const bool jsonl = options.format == OutputFormat::Jsonl;
+  const bool verify = options.analysis.verify;
   LineReader reader(in);
   OutputSink out(streams.out);
 
@@ -144,6 +145,8 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
   DesignResult result;
   EntryNotes notes;
   RequestTexts request;
+  std::vector<CapacitorChoice> changes;
+  VerificationResult verification;
   std::string error;
   while (reader.Next(line, tooLong)) {
     ++lineNumber;
@@ -154,7 +157,7 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
         return kExitUsage;
       }
       haveHeader = true;
-      if (!jsonl) AppendCsvHeader(out.Buffer(), true);
+      if (!jsonl) AppendCsvHeader(out.Buffer(), true, verify);
       continue;
     }
     if (!tooLong && IsBlank(line)) continue;
@@ -168,7 +171,9 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
         error = std::string(ColumnName(refusal->field)) + ": " + refusal->message;
       } else {
         TableError tableError;
-        if (!ComputeDesign(result, tables, tableError)) {
+        changes.clear();
+        if (!ComputeDesign(result, tables, tableError) ||
+            !ApplyCapacitorRule(result, options.analysis.caps, tables, changes, tableError)) {
           out.Flush();
           say(tableError.Text());
           return kExitNoDataDirectory;
@@ -177,17 +182,23 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
       }
     }
     if (designed) {
+      const VerificationResult* verified = nullptr;
+      if (verify) {
+        verification = VerifyDesign(result, options.analysis, std::move(changes),
+                                    options.analysis.monteCarloGiven);
+        verified = &verification;
+      }
       if (jsonl) {
-        AppendDesignJson(out.Buffer(), result, lineNumber);
+        AppendDesignJson(out.Buffer(), result, lineNumber, verified);
       } else {
-        AppendDesignCsv(out.Buffer(), result, lineNumber);
+        AppendDesignCsv(out.Buffer(), result, lineNumber, verified);
       }
     } else {
       anyRefused = true;
       if (jsonl) {
         AppendRefusedJson(out.Buffer(), lineNumber, error);
       } else {
-        AppendRefusedCsv(out.Buffer(), lineNumber, error);
+        AppendRefusedCsv(out.Buffer(), lineNumber, error, verify);
       }
     }
     out.MaybeFlush();

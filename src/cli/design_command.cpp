@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "analysis/bode_plot.h"
+#include "analysis/spice_deck.h"
 #include "app/data_directory.h"
 #include "app/exit_status.h"
 #include "cli/batch.h"
@@ -19,7 +21,8 @@ void Say(std::FILE* err, const std::string& message) {
   std::fprintf(err, "quillden: %s\n", message.c_str());
 }
 
-int RunSingleDesign(const DesignOptions& options, TableSet& tables, const DesignStreams& io) {
+int RunSingleDesign(const DesignOptions& options, TableSet& tables, const DesignStreams& io,
+                    const std::filesystem::path& executable) {
   RequestTexts request;
   request.mode = *options.supply;
   for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
@@ -39,10 +42,14 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
     Say(io.err, "--tolerance: that number is too large; stored 0 (the 1 % table)");
   }
   TableError tableError;
-  if (!ComputeDesign(result, tables, tableError)) {
+  std::vector<CapacitorChoice> changes;
+  if (!ComputeDesign(result, tables, tableError) ||
+      !ApplyCapacitorRule(result, options.analysis.caps, tables, changes, tableError)) {
     Say(io.err, tableError.Text());
     return kExitNoDataDirectory;
   }
+  const VerificationResult verification =
+      VerifyDesign(result, options.analysis, std::move(changes), true);
 
   // The image first: when it can not be written, nothing is printed as if all went well.
   if (options.png) {
@@ -52,18 +59,31 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
       return kExitOutputFailed;
     }
   }
+  if (options.analysis.plot) {
+    const std::string reason =
+        WriteBodePlot(MakeBodePlotData(result.state, result.mode, verification.report),
+                      *options.analysis.plot, executable);
+    if (!reason.empty()) {
+      Say(io.err, "--plot: can not write " + options.analysis.plot->string() + ": " + reason);
+      return kExitOutputFailed;
+    }
+  }
   OutputSink out(io.out);
   switch (options.format.value_or(OutputFormat::Text)) {
     case OutputFormat::Json:
     case OutputFormat::Jsonl:
-      AppendDesignJson(out.Buffer(), result);
+      AppendDesignJson(out.Buffer(), result, std::nullopt, &verification);
       break;
     case OutputFormat::Csv:
-      AppendCsvHeader(out.Buffer(), false);
-      AppendDesignCsv(out.Buffer(), result);
+      AppendCsvHeader(out.Buffer(), false, true);
+      AppendDesignCsv(out.Buffer(), result, std::nullopt, &verification);
       break;
     case OutputFormat::Text:
       AppendDesignText(out.Buffer(), result);
+      AppendVerificationText(out.Buffer(), verification);
+      break;
+    case OutputFormat::Spice:
+      out.Buffer() += SpiceDeck(result.state, result.mode, options.analysis.verification.opAmp);
       break;
   }
   if (!out.Flush()) {
@@ -98,7 +118,7 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
   }
   TableSet tables(*directory);
   if (options->batch) return RunBatch(*options, tables, streams);
-  return RunSingleDesign(*options, tables, streams);
+  return RunSingleDesign(*options, tables, streams, executable);
 }
 
 }  // namespace quillden

@@ -2,7 +2,11 @@
 
 #include <getopt.h>
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
+
+#include "cli/entry_value.h"
 
 namespace quillden {
 namespace {
@@ -20,6 +24,16 @@ enum OptionId : int {
   kPng,
   kBatch,
   kDataDir,
+  kOpAmpA0,
+  kOpAmpGbw,
+  kOpAmpSr,
+  kCapTolerance,
+  kMcRuns,
+  kSeed,
+  kGainLimit,
+  kCaps,
+  kVerify,
+  kPlot,
   kHelp,
 };
 
@@ -32,12 +46,99 @@ struct OptionSpec {
 // Every option of the command. A new option needs a row here, a field in DesignOptions, a case
 // in Store and a line in DesignUsageText.
 constexpr OptionSpec kOptions[] = {
-    {"supply", kSupply, true}, {"f-low", kFLow, true},          {"f-high", kFHigh, true},
-    {"vin", kVin, true},       {"vout", kVout, true},           {"vcc", kVcc, true},
-    {"load", kLoad, true},     {"tolerance", kTolerance, true}, {"format", kFormat, true},
-    {"png", kPng, true},       {"batch", kBatch, true},         {"data-dir", kDataDir, true},
+    {"supply", kSupply, true},
+    {"f-low", kFLow, true},
+    {"f-high", kFHigh, true},
+    {"vin", kVin, true},
+    {"vout", kVout, true},
+    {"vcc", kVcc, true},
+    {"load", kLoad, true},
+    {"tolerance", kTolerance, true},
+    {"format", kFormat, true},
+    {"png", kPng, true},
+    {"batch", kBatch, true},
+    {"data-dir", kDataDir, true},
+    {"opamp-a0", kOpAmpA0, true},
+    {"opamp-gbw", kOpAmpGbw, true},
+    {"opamp-sr", kOpAmpSr, true},
+    {"cap-tolerance", kCapTolerance, true},
+    {"mc-runs", kMcRuns, true},
+    {"seed", kSeed, true},
+    {"gain-limit", kGainLimit, true},
+    {"caps", kCaps, true},
+    {"verify", kVerify, false},
+    {"plot", kPlot, true},
     {"help", kHelp, false},
 };
+
+std::string Dashed(int id);
+
+// The verification's figures: a number as an entry is read (SI prefixes too), within bounds.
+bool StoreFigure(double& figure, int id, const char* value, double below, std::string& error) {
+  std::string why;
+  const auto number = ReadEntryValue(value, why);
+  if (number && !number->overflow && number->value > 0 && number->value < below &&
+      std::isfinite(number->value)) {
+    figure = number->value;
+    return true;
+  }
+  error = Dashed(id) + ": '" + value + "' is not a number above 0" +
+          (std::isinf(below) ? std::string() : " and below " + std::to_string(int(below)));
+  return false;
+}
+
+// A whole number written in decimal digits only, at most `most`.
+template <typename Integer>
+bool StoreInteger(Integer& integer, int id, const char* value, Integer most, std::string& error) {
+  const std::string_view text(value);
+  Integer parsed{};
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (fault == std::errc() && end == text.data() + text.size() && !text.empty() && parsed <= most) {
+    integer = parsed;
+    return true;
+  }
+  error = Dashed(id) + ": '" + std::string(text) + "' is not a whole number from 0 to " +
+          std::to_string(most);
+  return false;
+}
+
+// Stores a verification option's value; false, with `error` set, for a value out of bounds.
+bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& error) {
+  VerificationOptions& v = a.verification;
+  constexpr double kNoBound = INFINITY;
+  switch (id) {
+    case kOpAmpA0:
+      return StoreFigure(v.opAmp.a0, id, value, kNoBound, error);
+    case kOpAmpGbw:
+      return StoreFigure(v.opAmp.gbwHz, id, value, kNoBound, error);
+    case kOpAmpSr:
+      return StoreFigure(v.opAmp.slewVPerUs, id, value, kNoBound, error);
+    case kCapTolerance:
+      return StoreFigure(v.capacitorTolerancePct, id, value, 100, error);
+    case kGainLimit:
+      return StoreFigure(v.gainLimitPct, id, value, kNoBound, error);
+    case kMcRuns:
+      a.monteCarloGiven = true;
+      return StoreInteger(v.monteCarloRuns, id, value, 10000000, error);
+    case kSeed:
+      return StoreInteger(v.seed, id, value, std::uint64_t{UINT64_MAX}, error);
+    case kCaps:
+      if (std::string_view(value) == "nearest" || std::string_view(value) == "up") {
+        a.caps = std::string_view(value) == "up" ? CapacitorRule::Up : CapacitorRule::Nearest;
+        return true;
+      }
+      error = "--caps: '" + std::string(value) + "' is neither nearest nor up";
+      return false;
+    case kVerify:
+      a.verify = true;
+      return true;
+    case kPlot:
+      a.plot = value;
+      return true;
+    default:
+      return true;
+  }
+}
 
 // The options that give the entries, by RequestField.
 constexpr OptionId kEntryOptions[kRequestFieldCount] = {kFLow, kFHigh, kVin,      kVout,
@@ -61,6 +162,7 @@ std::optional<OutputFormat> FormatNamed(std::string_view name) {
   if (name == "json") return OutputFormat::Json;
   if (name == "csv") return OutputFormat::Csv;
   if (name == "jsonl") return OutputFormat::Jsonl;
+  if (name == "spice") return OutputFormat::Spice;
   return std::nullopt;
 }
 
@@ -86,7 +188,7 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
     case kFormat:
       options.format = FormatNamed(value);
       if (!options.format) {
-        error = "--format: '" + std::string(value) + "' is none of text, json, csv, jsonl";
+        error = "--format: '" + std::string(value) + "' is none of text, json, csv, jsonl, spice";
         return false;
       }
       return true;
@@ -103,7 +205,8 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
       options.help = true;
       return true;
     default:
-      return true;
+      if (id != kVerify && id != kCaps) options.analysis.given.push_back(Dashed(id));
+      return StoreAnalysis(options.analysis, id, value, error);
   }
 }
 
@@ -124,6 +227,14 @@ bool CheckCombination(const DesignOptions& options, std::string& error) {
     if (options.format && *options.format != OutputFormat::Csv &&
         *options.format != OutputFormat::Jsonl) {
       error = "--format: a batch is written as csv or jsonl";
+      return false;
+    }
+    if (options.analysis.plot) {
+      error = "--plot is for one design, not a batch";
+      return false;
+    }
+    if (!options.analysis.verify && !options.analysis.given.empty()) {
+      error = options.analysis.given.front() + " needs --verify with --batch";
       return false;
     }
     return true;
@@ -213,8 +324,11 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
 std::string DesignUsageText() {
   return "usage: quillden design --supply dual|single --f-low HZ --f-high HZ --vin VPP\n"
          "                       --vout VPP --vcc V --load OHMS [--tolerance PCT]\n"
-         "                       [--format text|json|csv] [--png FILE] [--data-dir DIR]\n"
-         "       quillden design --batch FILE|- [--format csv|jsonl] [--data-dir DIR]\n"
+         "                       [--format text|json|csv|spice] [--png FILE]\n"
+         "                       [--plot FILE.svg|FILE.png] [verification options]\n"
+         "                       [--data-dir DIR]\n"
+         "       quillden design --batch FILE|- [--format csv|jsonl] [--verify\n"
+         "                       [verification options]] [--data-dir DIR]\n"
          "\n"
          "Designs the amplifier without the form. Each entry is checked as the form checks\n"
          "it, in the form's order; the first one refused is told on stderr.\n"
@@ -227,8 +341,11 @@ std::string DesignUsageText() {
          "  --load OHMS           load resistance\n"
          "  --tolerance PCT       resistor tolerance: 5 or 10; anything else (or left out)\n"
          "                        chooses the 1 % table\n"
-         "  --format FORMAT       text (a table), json (one object), csv (header and row)\n"
+         "  --format FORMAT       text (a table), json (one object), csv (header and row),\n"
+         "                        spice (an ngspice deck of the circuit: ngspice -b FILE)\n"
          "  --png FILE            also write the result screen as a PNG image\n"
+         "  --plot FILE           also write the frequency response (Bode plot) as SVG or\n"
+         "                        PNG, by the file name's ending\n"
          "  --batch FILE|-        one design per CSV line of FILE (- for standard input);\n"
          "                        its header names the columns supply,fLow,fHigh,vinPkPk,\n"
          "                        voutPkPk,vcc,loadOhms[,tolerancePct] in any order; one\n"
@@ -237,9 +354,27 @@ std::string DesignUsageText() {
          "Values are read as the form reads them, and may end in an SI prefix:\n"
          "20k, 4k7 (4700), 2.2M, 100m, 47u, 10n, 22p.\n"
          "\n"
+         "Verification: one design always reports how the circuit built from its\n"
+         "standard parts behaves (mid-band gain and error, worst case and Monte Carlo\n"
+         "spread, corners, -3 dB band, response at fLow and fHigh, swing, warnings);\n"
+         "a batch adds it with --verify, and its Monte Carlo only with --mc-runs.\n"
+         "  --opamp-a0 GAIN       open-loop gain (default 60000, a typical NE531 figure)\n"
+         "  --opamp-gbw HZ        gain-bandwidth product (default 1M, typical NE531)\n"
+         "  --opamp-sr V/US       slew rate (default 110: the output swing table's rows\n"
+         "                        from 1 MHz up follow Vpp = SR / (pi f), f Vpp = 35 V MHz)\n"
+         "  --cap-tolerance PCT   capacitor tolerance (default 10); resistors take the\n"
+         "                        request's tolerance, 1 % where it is 0\n"
+         "  --mc-runs N           Monte Carlo runs, each part uniform within its\n"
+         "                        tolerance (default 10000; 0 for none)\n"
+         "  --seed N              the Monte Carlo's seed (default 1)\n"
+         "  --gain-limit PCT      gain error allowed, for the yield and a warning (5)\n"
+         "  --caps nearest|up     nearest standard capacitor (the form's, default) or the\n"
+         "                        next one at or above the ideal value\n"
+         "  --verify              a batch carries the verification too\n"
+         "\n"
          "Exit status: 0 designed; 2 a usage error or an entry the form refuses; 4 a batch\n"
          "had refused lines; 6 no data directory or a table that can not be read; 7 an\n"
-         "output (--png, standard output) could not be written.\n";
+         "output (--png, --plot, standard output) could not be written.\n";
 }
 
 }  // namespace quillden

@@ -10,10 +10,11 @@
 
 #include "app/session.h"
 #include "cli/design_request.h"
+#include "cli/design_verification.h"
 
 namespace quillden {
 
-enum class OutputFormat { Text, Json, Csv, Jsonl };
+enum class OutputFormat { Text, Json, Csv, Jsonl, Spice };
 
 struct DesignOptions {
   std::optional<SupplyMode> supply;
@@ -23,6 +24,7 @@ struct DesignOptions {
   std::optional<std::filesystem::path> png;
   std::optional<std::string> batch;  // a file, or "-" for standard input
   std::optional<std::filesystem::path> dataDirectory;
+  AnalysisOptions analysis;  // the verification, the capacitor rule, the plot
   bool help = false;
 };
 

@@ -165,10 +165,12 @@ void WriteDesignJson(JsonWriter& json, const DesignResult& result, std::optional
   json.EndArray();
 }
 
-void AppendDesignJson(std::string& out, const DesignResult& result, std::optional<long> line) {
+void AppendDesignJson(std::string& out, const DesignResult& result, std::optional<long> line,
+                      const VerificationResult* verification) {
   JsonWriter json(out);
   json.BeginObject();
   WriteDesignJson(json, result, line);
+  if (verification != nullptr) WriteVerificationJson(json, *verification);
   json.EndObject();
   out += '\n';
 }
@@ -179,7 +181,7 @@ void AppendRefusedJson(std::string& out, long line, std::string_view error) {
   out += '\n';
 }
 
-void AppendCsvHeader(std::string& out, bool batch) {
+void AppendCsvHeader(std::string& out, bool batch, bool verification) {
   if (batch) out += "line,";
   out += "supply";
   for (const StateNumber& n : kStateNumbers) {
@@ -190,11 +192,13 @@ void AppendCsvHeader(std::string& out, bool batch) {
   out += ",resistorTable,capacitorTable";
   for (const char* c : kComponentColumns) out += std::string(",") + c + "Shown";
   for (const char* c : kComponentColumns) out += std::string(",") + c + "Outside";
+  if (verification) AppendVerificationCsvHeader(out);
   if (batch) out += ",error";
   out += '\n';
 }
 
-void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional<long> line) {
+void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional<long> line,
+                     const VerificationResult* verification) {
   // The row is built in place and appended once: a batch writes a million of them.
   char row[4096];
   char* p = row;
@@ -232,12 +236,20 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     *p++ = ',';
     if (c != nullptr) put(c->outside ? "true" : "false");
   }
+  if (verification != nullptr) {
+    // The verification's columns stand between the design's and the line end.
+    out.append(row, p);
+    AppendVerificationCsv(out, *verification);
+    if (line) out += ',';
+    out += '\n';
+    return;
+  }
   if (line) *p++ = ',';
   *p++ = '\n';
   out.append(row, p);
 }
 
-void AppendRefusedCsv(std::string& out, long line, std::string_view error) {
+void AppendRefusedCsv(std::string& out, long line, std::string_view error, bool verification) {
   char buffer[24];
   out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, line).ptr);
   // Every design column empty: as many as a single design's header names.
@@ -247,6 +259,7 @@ void AppendRefusedCsv(std::string& out, long line, std::string_view error) {
     return static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1;
   }();
   out.append(kDesignColumns, ',');
+  if (verification) AppendVerificationCsvEmpty(out);
   out += ',';
   AppendCsvText(out, error);
   out += '\n';

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/design_request.h"
+#include "cli/design_verification.h"
 #include "cli/json_writer.h"
 
 namespace quillden {
@@ -31,16 +32,20 @@ void AppendDesignText(std::string& out, const DesignResult& result);
 // say more add their keys after these.
 void WriteDesignJson(JsonWriter& json, const DesignResult& result,
                      std::optional<long> line = std::nullopt);
-// One object, WriteDesignJson's keys, and a line end.
+// One object, WriteDesignJson's keys (then the verification, where given), and a line end.
 void AppendDesignJson(std::string& out, const DesignResult& result,
-                      std::optional<long> line = std::nullopt);
+                      std::optional<long> line = std::nullopt,
+                      const VerificationResult* verification = nullptr);
 // A batch line that was refused: schema, line, error.
 void AppendRefusedJson(std::string& out, long line, std::string_view error);
 
-// CSV: one header and one row per design. A batch adds "line" first and "error" last.
-void AppendCsvHeader(std::string& out, bool batch);
+// CSV: one header and one row per design. A batch adds "line" first and "error" last; the
+// verification's columns, where they are written, stand before "error".
+void AppendCsvHeader(std::string& out, bool batch, bool verification = false);
 void AppendDesignCsv(std::string& out, const DesignResult& result,
-                     std::optional<long> line = std::nullopt);
-void AppendRefusedCsv(std::string& out, long line, std::string_view error);
+                     std::optional<long> line = std::nullopt,
+                     const VerificationResult* verification = nullptr);
+void AppendRefusedCsv(std::string& out, long line, std::string_view error,
+                      bool verification = false);
 
 }  // namespace quillden

@@ -1,26 +1,17 @@
 #include "design/standard_value_at_or_above.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillden {
 
-StandardValue StandardValueAtOrAbove(const StandardValueTable& table, float target) {
-  const long lastRecord = table.RecordCount();
-  const float first = static_cast<float>(table.Value(1));
-  const float last = static_cast<float>(table.Value(lastRecord));
-  if (std::isnan(target) || target > last) return {last, true};
-  if (target <= 0 || target < first) return {first, true};
-  // Binary search for the first record whose single-precision value is at or above the target.
-  long low = 1, high = lastRecord;
-  while (low < high) {
-    const long middle = low + (high - low) / 2;
-    if (static_cast<float>(table.Value(middle)) < target) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  return {static_cast<float>(table.Value(low)), false};
+StandardValue StandardValueAtOrAbove(const StandardValueIndex& index, float target) {
+  const std::vector<float>& values = index.Values();
+  const long last = index.RecordCount();
+  if (std::isnan(target) || target > values.back()) return {values.back(), true, last};
+  if (target <= 0 || target < values.front()) return {values.front(), true, 1};
+  const auto found = std::lower_bound(values.begin(), values.end(), target);
+  return {*found, false, static_cast<long>(found - values.begin()) + 1};
 }
 
 }  // namespace quillden

@@ -305,8 +305,9 @@ TEST(StandardValueAtOrAbove, AgreesWithAScanOverEveryTable) {
       targets.push_back(std::nextafter(values[i], INFINITY));
       if (i + 1 < values.size()) targets.push_back((values[i] + values[i + 1]) / 2);
     }
+    const StandardValueIndex index(table);
     for (float target : targets) {
-      const StandardValue found = StandardValueAtOrAbove(table, target);
+      const StandardValue found = StandardValueAtOrAbove(index, target);
       float expected = values.back();
       bool outside = !(target <= values.back()) || !(target >= values.front());
       for (float v : values) {
@@ -318,6 +319,7 @@ TEST(StandardValueAtOrAbove, AgreesWithAScanOverEveryTable) {
       if (!(target > 0) || target < values.front()) expected = values.front();
       if (std::isnan(target) || target > values.back()) expected = values.back();
       EXPECT_EQ(found.value, expected) << file.name << " " << target;
+      EXPECT_EQ(index.Value(found.record), found.value) << file.name << " " << target;
       EXPECT_EQ(found.outsideTable, outside) << file.name << " " << target;
     }
   }
@@ -328,9 +330,12 @@ TEST(StandardValueAtOrAbove, AgreesWithAScanOverEveryTable) {
 // the -3 dB line: the leg gives |0.0992 + j 1.1264| / |1 + j 1.1264| = 0.7507, -2.49 dB.
 TEST(CapacitorsUp, KeepEveryCornerAtOrBelowItsTarget) {
   Designed d = Design(kTracedSingle);
-  std::vector<CapacitorChoice> changes;
-  ASSERT_EQ(ChooseCapacitorsAtOrAbove(d.state, kSingle, d.outside, QUILLDEN_TEST_DATA_DIR, changes),
+  StandardValueTable table;
+  ASSERT_EQ(table.Open(std::filesystem::path(QUILLDEN_TEST_DATA_DIR) / kCapacitors.name,
+                       kCapacitors.recordLength),
             "");
+  const std::vector<CapacitorChoice> changes =
+      ChooseCapacitorsAtOrAbove(d.state, kSingle, d.outside, StandardValueIndex(table));
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[0].part, "C1");
   EXPECT_FLOAT_EQ(changes[0].nearest, 3.3e-7f);
@@ -347,15 +352,6 @@ TEST(CapacitorsUp, KeepEveryCornerAtOrBelowItsTarget) {
   EXPECT_NEAR(r.corners[2].hz, 53.27, 0.01);
   EXPECT_NEAR(r.atFLow.db, -2.56, 0.02);
   EXPECT_TRUE(r.warnings.empty());
-}
-
-TEST(CapacitorsUp, AnUnreadableTableIsAReason) {
-  Designed d = Design(kTracedDual);
-  const DesignState before = d.state;
-  std::vector<CapacitorChoice> changes;
-  EXPECT_NE(ChooseCapacitorsAtOrAbove(d.state, kDual, d.outside, "/nonexistent", changes), "");
-  EXPECT_TRUE(changes.empty());
-  EXPECT_EQ(d.state.c1Std, before.c1Std);
 }
 
 }  // namespace

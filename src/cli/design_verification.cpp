@@ -1,0 +1,328 @@
+#include "cli/design_verification.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "cli/number_text.h"
+
+namespace quillden {
+namespace {
+
+std::string Figure(double value, const char* format = "%.4g") {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Hertz(double hz) {
+  if (hz >= 1e6) return Figure(hz / 1e6) + " MHz";
+  if (hz >= 1e3) return Figure(hz / 1e3) + " kHz";
+  return Figure(hz) + " Hz";
+}
+
+std::string Ohms(double ohms) {
+  if (ohms >= 1e6) return Figure(ohms / 1e6) + " MΩ";
+  if (ohms >= 1e3) return Figure(ohms / 1e3) + " kΩ";
+  return Figure(ohms) + " Ω";
+}
+
+std::string Farads(double farads) {
+  if (farads >= 1) return Figure(farads) + " F";
+  if (farads >= 1e-6) return Figure(farads * 1e6) + " uF";
+  if (farads >= 1e-9) return Figure(farads * 1e9) + " nF";
+  return Figure(farads * 1e12) + " pF";
+}
+
+void Row(std::string& out, const std::string& label, const std::string& text) {
+  out += "  " + label;
+  if (label.size() < 20) out.append(20 - label.size(), ' ');
+  out += text + "\n";
+}
+
+void NumberOrNull(JsonWriter& json, const std::optional<double>& value) {
+  if (value) {
+    json.Number(*value);
+  } else {
+    json.Null();
+  }
+}
+
+// The CSV's columns, in order; each writes its value (nothing for none).
+struct Column {
+  const char* name;
+  std::optional<double> (*value)(const VerificationResult&);
+};
+
+std::optional<double> Corner(const VerificationResult& r, const char* part) {
+  for (const HighPassCorner& c : r.report.corners) {
+    if (c.part == part) return c.hz;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> Mc(const VerificationResult& r, double MonteCarloGain::*field) {
+  if (!r.report.monteCarlo) return std::nullopt;
+  return (*r.report.monteCarlo).*field;
+}
+
+const Column kVerificationColumns[] = {
+    {"opampA0",
+     [](const VerificationResult& r) -> std::optional<double> {
+       return r.report.options.opAmp.a0;
+     }},
+    {"opampGbw_Hz",
+     [](const VerificationResult& r) -> std::optional<double> {
+       return r.report.options.opAmp.gbwHz;
+     }},
+    {"opampSlew_VPerUs",
+     [](const VerificationResult& r) -> std::optional<double> {
+       return r.report.options.opAmp.slewVPerUs;
+     }},
+    {"resistorTolerance_pct",
+     [](const VerificationResult& r) -> std::optional<double> {
+       return r.report.resistorTolerancePct;
+     }},
+    {"capacitorTolerance_pct",
+     [](const VerificationResult& r) -> std::optional<double> {
+       return r.report.options.capacitorTolerancePct;
+     }},
+    {"midbandGain",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.midbandGain; }},
+    {"gainError_pct",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.gainErrorPct; }},
+    {"worstCaseLow",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.worstCaseLow; }},
+    {"worstCaseHigh",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.worstCaseHigh; }},
+    {"mcRuns",
+     [](const VerificationResult& r) -> std::optional<double> {
+       if (!r.report.monteCarlo) return std::nullopt;
+       return r.report.monteCarlo->runs;
+     }},
+    {"mcSeed",
+     [](const VerificationResult& r) -> std::optional<double> {
+       if (!r.report.monteCarlo) return std::nullopt;
+       return static_cast<double>(r.report.monteCarlo->seed);
+     }},
+    {"mcMean", [](const VerificationResult& r) { return Mc(r, &MonteCarloGain::mean); }},
+    {"mcP1", [](const VerificationResult& r) { return Mc(r, &MonteCarloGain::p1); }},
+    {"mcP99", [](const VerificationResult& r) { return Mc(r, &MonteCarloGain::p99); }},
+    {"mcYield_pct", [](const VerificationResult& r) { return Mc(r, &MonteCarloGain::yieldPct); }},
+    {"c1Corner_Hz", [](const VerificationResult& r) { return Corner(r, "C1"); }},
+    {"c2Corner_Hz", [](const VerificationResult& r) { return Corner(r, "C2"); }},
+    {"c3Corner_Hz", [](const VerificationResult& r) { return Corner(r, "C3"); }},
+    {"fLower3dB_Hz", [](const VerificationResult& r) { return r.report.fLower3dB; }},
+    {"fUpper3dB_Hz", [](const VerificationResult& r) { return r.report.fUpper3dB; }},
+    {"atFLow_dB",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.atFLow.db; }},
+    {"atFLowPhase_deg",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.atFLow.phaseDeg; }},
+    {"atFHigh_dB",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.atFHigh.db; }},
+    {"atFHighPhase_deg",
+     [](const VerificationResult& r) -> std::optional<double> {
+       return r.report.atFHigh.phaseDeg;
+     }},
+    {"swingRequested_V",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.requestedPkPk; }},
+    {"swingLimit_V",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.limitPkPk; }},
+    {"swingHeadroom_V",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.headroomPkPk; }},
+    {"fullPower_Hz",
+     [](const VerificationResult& r) -> std::optional<double> { return r.report.fullPowerHz; }},
+};
+
+}  // namespace
+
+bool ApplyCapacitorRule(DesignResult& result, CapacitorRule rule, TableSet& tables,
+                        std::vector<CapacitorChoice>& changes, TableError& error) {
+  if (rule != CapacitorRule::Up) return true;
+  const LoadedTable* capacitors = tables.Get(kCapacitors, error);
+  if (capacitors == nullptr) return false;
+  changes = ChooseCapacitorsAtOrAbove(result.state, result.mode, result.marks, capacitors->index);
+  for (const CapacitorChoice& change : changes) {
+    for (std::size_t i = 0; i < result.componentCount; ++i) {
+      Component& c = result.components[i];
+      if (change.part != c.name) continue;
+      const auto record = static_cast<std::size_t>(change.record - 1);
+      c.standard = change.chosen;
+      c.shown = &capacitors->shown[record];
+      c.standardText = &capacitors->valueText[record];
+      c.outside = change.outside;
+    }
+  }
+  return true;
+}
+
+VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOptions& options,
+                                std::vector<CapacitorChoice> changes, bool monteCarlo) {
+  VerificationOptions verification = options.verification;
+  if (!monteCarlo) verification.monteCarloRuns = 0;
+  VerificationResult v;
+  v.report = Verify(result.state, result.mode, result.marks, verification);
+  v.rule = options.caps;
+  v.capacitors = std::move(changes);
+  return v;
+}
+
+void AppendVerificationText(std::string& out, const VerificationResult& result) {
+  const VerificationReport& r = result.report;
+  const OpAmpModel& m = r.options.opAmp;
+  out += "\nVerification: the circuit built from the standard values\n";
+  Row(out, "Op-amp model",
+      "A0 " + Figure(m.a0, "%.6g") + ", GBW " + Hertz(m.gbwHz) + ", slew rate " +
+          Figure(m.slewVPerUs, "%.4g") + " V/us");
+  Row(out, "Tolerances",
+      "resistors " + Figure(r.resistorTolerancePct) + " %, capacitors " +
+          Figure(r.options.capacitorTolerancePct) + " %");
+  if (result.rule == CapacitorRule::Up) {
+    std::string changes;
+    for (const CapacitorChoice& c : result.capacitors) {
+      if (!changes.empty()) changes += ", ";
+      changes += c.part + " " + Farads(c.nearest) + " -> " + Farads(c.chosen);
+    }
+    Row(out, "Capacitors up", changes);
+  }
+  Row(out, "Mid-band gain",
+      Figure(r.midbandGain, "%.6g") + " (" + Figure(r.gainErrorPct, "%+.3g") +
+          " % from the request)");
+  Row(out, "Worst case",
+      Figure(r.worstCaseLow, "%.6g") + " to " + Figure(r.worstCaseHigh, "%.6g") +
+          " (resistors at the ends of " + Figure(r.resistorTolerancePct) + " %)");
+  if (r.monteCarlo) {
+    const MonteCarloGain& mc = *r.monteCarlo;
+    Row(out, "Monte Carlo",
+        std::to_string(mc.runs) + " runs, seed " + std::to_string(mc.seed) + ": mean " +
+            Figure(mc.mean, "%.6g") + ", 1 % " + Figure(mc.p1, "%.6g") + ", 99 % " +
+            Figure(mc.p99, "%.6g"));
+    Row(out, "Yield",
+        Figure(mc.yieldPct, "%.4g") + " % within " + Figure(r.options.gainLimitPct) +
+            " % of the requested gain");
+  }
+  std::string corners;
+  for (const HighPassCorner& c : r.corners) {
+    if (!corners.empty()) corners += "; ";
+    corners += c.part + " with " + Ohms(c.withOhms) + ": " + Hertz(c.hz);
+  }
+  Row(out, "High-pass corners", corners);
+  Row(out, "-3 dB band",
+      (r.fLower3dB ? Hertz(*r.fLower3dB) : std::string("none")) + " to " +
+          (r.fUpper3dB ? Hertz(*r.fUpper3dB) : std::string("none")));
+  Row(out, "At fLow",
+      Figure(r.atFLow.db, "%.3f") + " dB, " + Figure(r.atFLow.phaseDeg, "%+.1f") + " degrees");
+  Row(out, "At fHigh",
+      Figure(r.atFHigh.db, "%.3f") + " dB, " + Figure(r.atFHigh.phaseDeg, "%+.1f") + " degrees");
+  Row(out, "Swing",
+      Figure(r.requestedPkPk) + " V pk-pk; limit " + Figure(r.limitPkPk) + ", supply headroom " +
+          Figure(r.headroomPkPk) + "; full power to " + Hertz(r.fullPowerHz));
+  if (r.warnings.empty()) {
+    Row(out, "Warnings", "none");
+  } else {
+    for (std::size_t i = 0; i < r.warnings.size(); ++i) {
+      Row(out, i == 0 ? "Warnings" : "", r.warnings[i].code + ": " + r.warnings[i].message);
+    }
+  }
+}
+
+void WriteVerificationJson(JsonWriter& json, const VerificationResult& result) {
+  const VerificationReport& r = result.report;
+  const OpAmpModel& m = r.options.opAmp;
+  json.Key("verification").BeginObject();
+  json.Key("model")
+      .BeginObject()
+      .Field("a0", m.a0)
+      .Field("gbwHz", m.gbwHz)
+      .Field("slewVPerUs", m.slewVPerUs)
+      .Field("resistorTolerancePct", r.resistorTolerancePct)
+      .Field("capacitorTolerancePct", r.options.capacitorTolerancePct)
+      .Field("caps", result.rule == CapacitorRule::Up ? "up" : "nearest")
+      .EndObject();
+  json.Field("midbandGain", r.midbandGain).Field("gainErrorPct", r.gainErrorPct);
+  json.Key("worstCase")
+      .BeginObject()
+      .Field("low", r.worstCaseLow)
+      .Field("high", r.worstCaseHigh)
+      .EndObject();
+  json.Key("monteCarlo");
+  if (r.monteCarlo) {
+    const MonteCarloGain& mc = *r.monteCarlo;
+    json.BeginObject()
+        .Field("runs", mc.runs)
+        .Field("seed", static_cast<long long>(mc.seed))
+        .Field("mean", mc.mean)
+        .Field("p1", mc.p1)
+        .Field("p99", mc.p99)
+        .Field("yieldPct", mc.yieldPct)
+        .EndObject();
+  } else {
+    json.Null();
+  }
+  json.Key("corners").BeginArray();
+  for (const HighPassCorner& c : r.corners) {
+    json.BeginObject().Field("part", c.part).Field("withOhms", c.withOhms).Field("hz", c.hz);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("fLower3dB");
+  NumberOrNull(json, r.fLower3dB);
+  json.Key("fUpper3dB");
+  NumberOrNull(json, r.fUpper3dB);
+  json.Key("atFLow")
+      .BeginObject()
+      .Field("db", r.atFLow.db)
+      .Field("phaseDeg", r.atFLow.phaseDeg)
+      .EndObject();
+  json.Key("atFHigh")
+      .BeginObject()
+      .Field("db", r.atFHigh.db)
+      .Field("phaseDeg", r.atFHigh.phaseDeg)
+      .EndObject();
+  json.Key("swing")
+      .BeginObject()
+      .Field("requestedPkPk", r.requestedPkPk)
+      .Field("limitPkPk", r.limitPkPk)
+      .Field("headroomPkPk", r.headroomPkPk)
+      .Field("fullPowerHz", r.fullPowerHz)
+      .EndObject();
+  json.Key("warnings").BeginArray();
+  for (const Warning& w : r.warnings) {
+    json.BeginObject().Field("code", w.code).Field("message", w.message).EndObject();
+  }
+  json.EndArray();
+  if (result.rule == CapacitorRule::Up) {
+    json.Key("capacitorsUp").BeginArray();
+    for (const CapacitorChoice& c : result.capacitors) {
+      json.BeginObject()
+          .Field("part", c.part)
+          .Field("nearest", c.nearest)
+          .Field("chosen", c.chosen)
+          .EndObject();
+    }
+    json.EndArray();
+  }
+  json.EndObject();
+}
+
+void AppendVerificationCsvHeader(std::string& out) {
+  for (const Column& c : kVerificationColumns) out += std::string(",") + c.name;
+  out += ",warnings";
+}
+
+void AppendVerificationCsv(std::string& out, const VerificationResult& result) {
+  for (const Column& c : kVerificationColumns) {
+    out += ',';
+    if (const auto value = c.value(result)) AppendShortest(out, *value);
+  }
+  out += ',';
+  for (std::size_t i = 0; i < result.report.warnings.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += result.report.warnings[i].code;
+  }
+}
+
+void AppendVerificationCsvEmpty(std::string& out) {
+  out.append(std::size(kVerificationColumns) + 1, ',');
+}
+
+}  // namespace quillden

@@ -1,0 +1,55 @@
+// The design command's verification: its options, the report of one design (with the
+// capacitors chosen at or above their ideal values where asked), and the report in the
+// command's outputs: a section of the text, the "verification" object of the JSON, CSV columns.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/capacitor_choice.h"
+#include "analysis/verification.h"
+#include "cli/design_request.h"
+#include "cli/json_writer.h"
+#include "cli/table_set.h"
+
+namespace quillden {
+
+struct AnalysisOptions {
+  VerificationOptions verification;  // the defaults, with what the options changed
+  bool monteCarloGiven = false;      // --mc-runs: a batch runs the Monte Carlo only then
+  bool verify = false;               // --verify: a batch carries the report
+  CapacitorRule caps = CapacitorRule::Nearest;
+  std::optional<std::filesystem::path> plot;
+  std::vector<std::string> given;  // the verification options given, for the usage checks
+};
+
+struct VerificationResult {
+  VerificationReport report;
+  CapacitorRule rule = CapacitorRule::Nearest;
+  std::vector<CapacitorChoice> capacitors;  // with the up rule: each capacitor's two choices
+};
+
+// With the up rule, every capacitor of `result` (state, marks and components) becomes the
+// standard value at or above its ideal one. False, with `error` set, when the capacitor table
+// can not be read.
+bool ApplyCapacitorRule(DesignResult& result, CapacitorRule rule, TableSet& tables,
+                        std::vector<CapacitorChoice>& changes, TableError& error);
+
+// The report of a finished design; `monteCarlo` false leaves the Monte Carlo out.
+VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOptions& options,
+                                std::vector<CapacitorChoice> changes, bool monteCarlo);
+
+void AppendVerificationText(std::string& out, const VerificationResult& result);
+
+// The key "verification" and its object, in the object `json` is writing.
+void WriteVerificationJson(JsonWriter& json, const VerificationResult& result);
+
+// The CSV columns, each with its comma before it: the header's names, a design's values, and
+// the empty fields of a refused line.
+void AppendVerificationCsvHeader(std::string& out);
+void AppendVerificationCsv(std::string& out, const VerificationResult& result);
+void AppendVerificationCsvEmpty(std::string& out);
+
+}  // namespace quillden
