@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "analysis/bode_plot.h"
 #include "cli/entry_value.h"
 
 namespace quillden {
@@ -93,7 +94,8 @@ bool StoreInteger(Integer& integer, int id, const char* value, Integer most, std
   const std::string_view text(value);
   Integer parsed{};
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (fault == std::errc() && end == text.data() + text.size() && !text.empty() && parsed <= most) {
+  if (fault == std::errc() && end == text.data() + text.size() && !text.empty() &&
+      parsed >= Integer{} && parsed <= most) {
     integer = parsed;
     return true;
   }
@@ -133,6 +135,10 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
       a.verify = true;
       return true;
     case kPlot:
+      if (!IsPlotFileName(value)) {
+        error = std::string("--plot: ") + kPlotFileNameRule;
+        return false;
+      }
       a.plot = value;
       return true;
     default:
@@ -361,7 +367,7 @@ std::string DesignUsageText() {
          "  --opamp-a0 GAIN       open-loop gain (default 60000, a typical NE531 figure)\n"
          "  --opamp-gbw HZ        gain-bandwidth product (default 1M, typical NE531)\n"
          "  --opamp-sr V/US       slew rate (default 110: the output swing table's rows\n"
-         "                        from 1 MHz up follow Vpp = SR / (pi f), f Vpp = 35 V MHz)\n"
+         "                        from 1 MHz up follow Vpp = SR / (pi f) = 35 V MHz / f)\n"
          "  --cap-tolerance PCT   capacitor tolerance (default 10); resistors take the\n"
          "                        request's tolerance, 1 % where it is 0\n"
          "  --mc-runs N           Monte Carlo runs, each part uniform within its\n"

@@ -3,6 +3,7 @@
 // its line end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -80,29 +81,47 @@ TEST(DesignBatch, MixedLinesGiveOneRecordEachInOrder) {
   }
   ScratchDirectory dir;
   testing::WriteBytes(dir.Path() / "requests.csv", input);
-  const auto outcome = RunDesign({"--batch", (dir.Path() / "requests.csv").string()});
-  EXPECT_EQ(outcome.status, kExitBatchRejected) << outcome.err;
-  EXPECT_EQ(outcome.err, "");
-  const std::vector<std::string> records = Lines(outcome.out);
-  ASSERT_EQ(records.size(), chosen.size() + 1);
-  EXPECT_EQ(records[0].substr(0, 12), "line,supply,");
-  EXPECT_EQ(records[0].substr(records[0].size() - 6), ",error");
 
-  std::vector<std::string> singleRows(kinds.size());
-  for (std::size_t k = 0; k < kinds.size(); ++k) {
-    if (!kinds[k].error.empty()) continue;
-    const auto single = RunDesign(kinds[k].arguments);
-    ASSERT_EQ(single.status, 0) << single.err;
-    singleRows[k] = Lines(single.out).at(1);
-  }
-  for (std::size_t i = 0; i < chosen.size(); ++i) {
-    const Line& line = kinds[chosen[i]];
-    const std::string number = std::to_string(i + 2);
-    if (line.error.empty()) {
-      EXPECT_EQ(records[i + 1], number + "," + singleRows[chosen[i]] + ",") << "line " << number;
-    } else {
-      EXPECT_EQ(records[i + 1], number + std::string(42, ',') + "," + line.error)
-          << "line " << number;
+  // Plain, and with the verification (and its Monte Carlo) that a single design carries: then
+  // a good line's record is the single design's whole row, else its columns up to the
+  // verification's.
+  for (const bool verify : {false, true}) {
+    std::vector<std::string> arguments{"--batch", (dir.Path() / "requests.csv").string()};
+    if (verify) arguments.insert(arguments.end(), {"--verify", "--mc-runs", "10000"});
+    const auto outcome = RunDesign(arguments);
+    EXPECT_EQ(outcome.status, kExitBatchRejected) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const std::vector<std::string> records = Lines(outcome.out);
+    ASSERT_EQ(records.size(), chosen.size() + 1);
+    EXPECT_EQ(records[0].substr(0, 12), "line,supply,");
+    EXPECT_EQ(records[0].substr(records[0].size() - 6), ",error");
+    const std::size_t verificationColumns =
+        std::count(records[0].begin(), records[0].end(), ',') - 43;
+    EXPECT_EQ(verificationColumns, verify ? 29u : 0u);
+
+    std::vector<std::string> singleRows(kinds.size());
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      if (!kinds[k].error.empty()) continue;
+      const auto single = RunDesign(kinds[k].arguments);
+      ASSERT_EQ(single.status, 0) << single.err;
+      singleRows[k] = Lines(single.out).at(1);
+      if (!verify) {
+        // The design's 42 columns: the supply, the state, the tables, the texts and the marks.
+        std::size_t end = 0;
+        for (int comma = 0; comma < 42; ++comma) end = singleRows[k].find(',', end) + 1;
+        singleRows[k] = singleRows[k].substr(0, end - 1);
+      }
+    }
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      const Line& line = kinds[chosen[i]];
+      const std::string number = std::to_string(i + 2);
+      if (line.error.empty()) {
+        EXPECT_EQ(records[i + 1], number + "," + singleRows[chosen[i]] + ",") << "line " << number;
+      } else {
+        EXPECT_EQ(records[i + 1],
+                  number + std::string(42 + verificationColumns, ',') + "," + line.error)
+            << "line " << number;
+      }
     }
   }
 }

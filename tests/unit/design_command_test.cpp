@@ -196,7 +196,7 @@ TEST(DesignCommand, UsageErrors) {
       {{"--supply", "dual"}, "quillden: missing --f-low --f-high --vin --vout --vcc --load"},
       {Request({{"--supply", "both"}}), "quillden: --supply: 'both' is neither dual nor single"},
       {Request({{"--format", "xml"}}),
-       "quillden: --format: 'xml' is none of text, json, csv, jsonl"},
+       "quillden: --format: 'xml' is none of text, json, csv, jsonl, spice"},
       {Request({{"--format", "jsonl"}}),
        "quillden: --format: jsonl is for --batch; one design is text, json or csv"},
       {Request({{"--colour", "red"}}), "quillden: unknown option '--colour'"},
@@ -250,20 +250,36 @@ TEST(DesignCommand, TextTableOfTheTracedRequest) {
   const auto outcome = RunDesign(Request());
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(outcome.out,
-            "Dual-supply capacitor-coupled noninverting amplifier, NE531N\n"
-            "\n"
-            "        Ideal               Standard      Table\n"
-            "R1      22500 Ω             22.6 KΩ       1RESARY.DAT\n"
-            "R2      225000 Ω            226 KΩ        1RESARY.DAT\n"
-            "R3      25000 Ω             24.9 KΩ       1RESARY.DAT\n"
-            "C1      1.1777777e-06 F     1.2 uf        CAPTRARY.DAT\n"
-            "C2      2.6499998e-07 F     .27 uf        CAPTRARY.DAT\n"
-            "\n"
-            "Gain    10\n"
-            "Vout    10 Vpk-pk\n"
-            "Vin     1 Vpk-pk\n"
-            "Vcc/ee  +-12 Volts\n");
+  EXPECT_EQ(
+      outcome.out,
+      "Dual-supply capacitor-coupled noninverting amplifier, NE531N\n"
+      "\n"
+      "        Ideal               Standard      Table\n"
+      "R1      22500 Ω             22.6 KΩ       1RESARY.DAT\n"
+      "R2      225000 Ω            226 KΩ        1RESARY.DAT\n"
+      "R3      25000 Ω             24.9 KΩ       1RESARY.DAT\n"
+      "C1      1.1777777e-06 F     1.2 uf        CAPTRARY.DAT\n"
+      "C2      2.6499998e-07 F     .27 uf        CAPTRARY.DAT\n"
+      "\n"
+      "Gain    10\n"
+      "Vout    10 Vpk-pk\n"
+      "Vin     1 Vpk-pk\n"
+      "Vcc/ee  +-12 Volts\n"
+      // The figures as verification_test.cpp checks them by hand.
+      "\n"
+      "Verification: the circuit built from the standard values\n"
+      "  Op-amp model        A0 60000, GBW 1 MHz, slew rate 110 V/us\n"
+      "  Tolerances          resistors 1 %, capacitors 10 %\n"
+      "  Mid-band gain       10.0746 (+0.746 % from the request)\n"
+      "  Worst case          9.89494 to 10.2579 (resistors at the ends of 1 %)\n"
+      "  Monte Carlo         10000 runs, seed 1: mean 10.0769, 1 % 9.92124, 99 % 10.2326\n"
+      "  Yield               100 % within 5 % of the requested gain\n"
+      "  High-pass corners   C1 with 22.6 kΩ: 5.869 Hz; C2 with 10 kΩ: 58.95 Hz\n"
+      "  -3 dB band          59.52 Hz to 99.26 kHz\n"
+      "  At fLow             -2.975 dB, +50.0 degrees\n"
+      "  At fHigh            -0.173 dB, -11.2 degrees\n"
+      "  Swing               10 V pk-pk; limit 42, supply headroom 22; full power to 3.5 MHz\n"
+      "  Warnings            none\n");
 }
 
 // Two levels so close (vin 1E-6 of vout) that R3 falls below the table, and a load that puts C2
@@ -307,9 +323,17 @@ TEST(DesignCommand, CsvHeaderAndRowHaveTheSameColumns) {
   EXPECT_NE(header.find(",c1Std_F,"), std::string::npos);
   // 5 % table: 22 K, 220 K, 24 K.
   EXPECT_NE(row.find(",22000,220000,24000,0,1.2e-06,2.7e-07,0,5RESARY.DAT,CAPTRARY.DAT,22 KΩ,"
-                     "220 KΩ,24 KΩ,,1.2 uf,.27 uf,,false,false,false,,false,false,\n"),
+                     "220 KΩ,24 KΩ,,1.2 uf,.27 uf,,false,false,false,,false,false,,"),
             std::string::npos)
       << row;
+  // The verification's columns follow the components': the model, then the figures.
+  EXPECT_NE(header.find(",c3Outside,opampA0,opampGbw_Hz,opampSlew_VPerUs,resistorTolerance_pct,"
+                        "capacitorTolerance_pct,midbandGain,"),
+            std::string::npos)
+      << header;
+  EXPECT_NE(row.find(",false,false,,60000,1e+06,109.95574287564276,5,10,"), std::string::npos)
+      << row;
+  EXPECT_EQ(header.substr(header.size() - 9), ",warnings");
 }
 
 // The image is the result screen the headless device dumps while the panel waits for ENTER.

@@ -1,0 +1,208 @@
+// The verification through `quillden design`: its options and their errors, the report in each
+// output, the deck, the capacitors chosen up, and the batch with --verify.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/spice_deck.h"
+#include "app/exit_status.h"
+#include "support/design_run.h"
+#include "support/designed.h"
+
+namespace quillden {
+namespace {
+
+using testing::RunDesign;
+
+std::vector<std::string> Traced(std::vector<std::string> more = {}, std::string supply = "dual") {
+  std::vector<std::string> arguments = {"--supply", supply,  "--f-low", "60",     "--f-high",
+                                        "20000",    "--vin", "1",       "--vout", "10",
+                                        "--vcc",    "12",    "--load",  "10000"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// The keys of the "verification" object, in the order the layout fixes, with the traced dual's
+// figures (checked by hand in verification_test.cpp) in their shortest round-trip form.
+TEST(DesignVerification, JsonObjectInItsFixedLayout) {
+  const auto outcome = RunDesign(Traced({"--format", "json"}));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::size_t at = outcome.out.find(",\"verification\":{");
+  ASSERT_NE(at, std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.find("\"components\":"), outcome.out.rfind("\"components\":"));
+  const std::string v = outcome.out.substr(at);
+  EXPECT_EQ(
+      v.substr(0, 186),
+      ",\"verification\":{\"model\":{\"a0\":60000,\"gbwHz\":1e+06,"
+      "\"slewVPerUs\":109.95574287564276,\"resistorTolerancePct\":1,"
+      "\"capacitorTolerancePct\":10,\"caps\":\"nearest\"},\"midbandGain\":10.074613306239268,");
+  const char* keys[] = {"\"gainErrorPct\":",
+                        "\"worstCase\":{\"low\":",
+                        ",\"high\":",
+                        "\"monteCarlo\":{\"runs\":10000,\"seed\":1,\"mean\":",
+                        ",\"p1\":",
+                        ",\"p99\":",
+                        ",\"yieldPct\":100}",
+                        "\"corners\":[{\"part\":\"C1\",\"withOhms\":22600,\"hz\":5.86854",
+                        "{\"part\":\"C2\",\"withOhms\":10000,\"hz\":58.9462",
+                        "\"fLower3dB\":59.522",
+                        "\"fUpper3dB\":99259.3",
+                        "\"atFLow\":{\"db\":-2.9753",
+                        ",\"phaseDeg\":50.044",
+                        "\"atFHigh\":{\"db\":-0.17287",
+                        ",\"phaseDeg\":-11.206",
+                        "\"swing\":{\"requestedPkPk\":10,\"limitPkPk\":42,\"headroomPkPk\":22,"
+                        "\"fullPowerHz\":3500000}",
+                        "\"warnings\":[]}}\n"};
+  std::size_t from = 0;
+  for (const char* key : keys) {
+    const std::size_t found = v.find(key, from);
+    EXPECT_NE(found, std::string::npos) << key << " after " << v.substr(from, 60);
+    if (found != std::string::npos) from = found;
+  }
+}
+
+// The options change the model and the spread; the report follows them.
+TEST(DesignVerification, OptionsReachTheReport) {
+  // Twice the gain-bandwidth: the upper edge 1 MHz / 60000 x 5955.56 doubles to 198519 Hz.
+  const auto faster = RunDesign(Traced({"--format", "json", "--opamp-gbw", "2M"}));
+  EXPECT_NE(faster.out.find("\"gbwHz\":2e+06"), std::string::npos) << faster.out;
+  EXPECT_NE(faster.out.find("\"fUpper3dB\":198518."), std::string::npos) << faster.out;
+  // A0 1000: the mid-band gain 1000 / (1 + 1000 x 0.0992427) = 9.97579.
+  const auto lowGain = RunDesign(Traced({"--format", "json", "--opamp-a0", "1k"}));
+  EXPECT_NE(lowGain.out.find("\"midbandGain\":9.97578"), std::string::npos) << lowGain.out;
+  // 20 V/us: full power for 10 V pk-pk up to 20e6 / (pi 10) = 636620 Hz.
+  const auto slow = RunDesign(Traced({"--format", "json", "--opamp-sr", "20"}));
+  EXPECT_NE(slow.out.find("\"fullPowerHz\":636619.7"), std::string::npos) << slow.out;
+  const auto none = RunDesign(Traced({"--format", "json", "--mc-runs", "0"}));
+  EXPECT_NE(none.out.find("\"monteCarlo\":null"), std::string::npos) << none.out;
+  const auto seeded = RunDesign(Traced({"--format", "json", "--mc-runs", "500", "--seed", "7"}));
+  EXPECT_NE(seeded.out.find("\"monteCarlo\":{\"runs\":500,\"seed\":7,"), std::string::npos);
+  const auto narrow = RunDesign(Traced({"--format", "json", "--gain-limit", "0.5"}));
+  EXPECT_NE(narrow.out.find("{\"code\":\"gain-error\",\"message\":"), std::string::npos)
+      << narrow.out;
+  const auto caps = RunDesign(Traced({"--format", "json", "--cap-tolerance", "20"}));
+  EXPECT_NE(caps.out.find("\"capacitorTolerancePct\":20,"), std::string::npos);
+}
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  std::string error;  // the first line on stderr
+};
+
+TEST(DesignVerification, OptionValuesOutOfBoundsAreUsageErrors) {
+  const std::vector<std::string> batch = {"--batch", "-"};
+  auto with = [](std::vector<std::string> a, std::vector<std::string> more) {
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  const UsageCase cases[] = {
+      {Traced({"--opamp-a0", "0"}), "quillden: --opamp-a0: '0' is not a number above 0"},
+      {Traced({"--opamp-gbw", "fast"}), "quillden: --opamp-gbw: 'fast' is not a number above 0"},
+      {Traced({"--opamp-sr", "-5"}), "quillden: --opamp-sr: '-5' is not a number above 0"},
+      {Traced({"--cap-tolerance", "100"}),
+       "quillden: --cap-tolerance: '100' is not a number above 0 and below 100"},
+      {Traced({"--gain-limit", "1E400"}),
+       "quillden: --gain-limit: '1E400' is not a number above 0"},
+      {Traced({"--mc-runs", "1.5"}),
+       "quillden: --mc-runs: '1.5' is not a whole number from 0 to 10000000"},
+      {Traced({"--mc-runs", "-1"}),
+       "quillden: --mc-runs: '-1' is not a whole number from 0 to 10000000"},
+      {Traced({"--seed", "x"}),
+       "quillden: --seed: 'x' is not a whole number from 0 to 18446744073709551615"},
+      {Traced({"--caps", "down"}), "quillden: --caps: 'down' is neither nearest nor up"},
+      {Traced({"--mc-runs", "5", "--mc-runs", "6"}), "quillden: --mc-runs is given twice"},
+      {with(batch, {"--mc-runs", "100"}), "quillden: --mc-runs needs --verify with --batch"},
+      {with(batch, {"--plot", "x.png"}), "quillden: --plot is for one design, not a batch"},
+      {with(batch, {"--format", "spice"}),
+       "quillden: --format: a batch is written as csv or jsonl"},
+  };
+  for (const UsageCase& c : cases) {
+    const auto outcome = RunDesign(c.arguments);
+    EXPECT_EQ(outcome.status, kExitUsage) << c.error;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.error);
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+// The deck is the one the library writes for the same design (and which ngspice checks).
+TEST(DesignVerification, SpiceFormatIsTheDeckOfTheDesign) {
+  for (const char* supply : {"dual", "single"}) {
+    const auto outcome = RunDesign(Traced({"--format", "spice", "--opamp-a0", "100k"}, supply));
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    testing::Requirements r;
+    r.mode = std::string(supply) == "dual" ? SupplyMode::Dual : SupplyMode::Single;
+    OpAmpModel opAmp;
+    opAmp.a0 = 100000;
+    EXPECT_EQ(outcome.out, SpiceDeck(testing::Design(r).state, r.mode, opAmp));
+    EXPECT_EQ(outcome.out.substr(outcome.out.size() - 18), "quit 0\n.endc\n.end\n");
+  }
+}
+
+// --caps up: the components, the state and the report show the capacitors at or above their
+// ideal values (C1 390 nF for 353 nF, C3 120 nF for 106 nF), and what the lookup chose instead.
+TEST(DesignVerification, CapacitorsUpThroughTheCommand) {
+  const auto outcome = RunDesign(Traced({"--format", "json", "--caps", "up"}, "single"));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\"c1Std\":3.9e-07,"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("{\"name\":\"C1\",\"ideal\":3.5333332e-07,\"standard\":3.9e-07,"
+                             "\"shown\":\".39 uf\","),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("\"caps\":\"up\""), std::string::npos);
+  EXPECT_NE(outcome.out.find("\"capacitorsUp\":[{\"part\":\"C1\",\"nearest\":3.3e-07,"
+                             "\"chosen\":3.9e-07},{\"part\":\"C2\",\"nearest\":2.7e-06,"
+                             "\"chosen\":2.7e-06},{\"part\":\"C3\",\"nearest\":1e-07,"
+                             "\"chosen\":1.2e-07}]"),
+            std::string::npos)
+      << outcome.out;
+  const auto text = RunDesign(Traced({"--caps", "up"}, "single"));
+  EXPECT_NE(text.out.find("C3      1.05999995e-07 F    .12 uf        CAPTRARY.DAT\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("  Capacitors up       C1 330 nF -> 390 nF, C2 2.7 uF -> 2.7 uF, "
+                          "C3 100 nF -> 120 nF\n"),
+            std::string::npos)
+      << text.out;
+  // The nearest rule is the form's: the same as no --caps at all.
+  EXPECT_EQ(RunDesign(Traced({"--caps", "nearest"})).out, RunDesign(Traced()).out);
+}
+
+// A batch carries the report only with --verify, and its Monte Carlo only with --mc-runs; the
+// records are then the single design's.
+TEST(DesignVerification, BatchWithVerify) {
+  const std::string input =
+      "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n"
+      "single,60,20000,1,10,12,10000\n";
+  const auto plain = RunDesign({"--batch", "-", "--format", "jsonl"}, input);
+  EXPECT_EQ(plain.out.find("verification"), std::string::npos);
+  const auto verified = RunDesign({"--batch", "-", "--format", "jsonl", "--verify"}, input);
+  ASSERT_EQ(verified.status, 0) << verified.err;
+  EXPECT_NE(verified.out.find("\"monteCarlo\":null"), std::string::npos) << verified.out;
+  EXPECT_NE(verified.out.find("{\"code\":\"flow-below-3db\""), std::string::npos);
+  const auto full =
+      RunDesign({"--batch", "-", "--format", "jsonl", "--verify", "--mc-runs", "10000"}, input);
+  const auto single = RunDesign(Traced({"--format", "json"}, "single"));
+  const std::string fromBatch = full.out.substr(full.out.find(",\"supply\""));
+  EXPECT_EQ(fromBatch, single.out.substr(single.out.find(",\"supply\"")));
+}
+
+// Without its module (the test's program path has none) the plot is an output that could not
+// be written; a name that is neither .svg nor .png is refused before anything is designed.
+TEST(DesignVerification, PlotErrors) {
+  const auto missing = RunDesign(Traced({"--plot", "/tmp/quillden-plot-test.png"}));
+  EXPECT_EQ(missing.status, kExitOutputFailed);
+  EXPECT_NE(missing.err.find("--plot: can not write /tmp/quillden-plot-test.png: this "
+                             "installation has no plot module"),
+            std::string::npos)
+      << missing.err;
+  EXPECT_EQ(missing.out, "");
+  const auto named = RunDesign(Traced({"--plot", "plot.pdf"}));
+  EXPECT_EQ(named.status, kExitUsage);
+  EXPECT_EQ(named.err.substr(0, named.err.find('\n')),
+            "quillden: --plot: the plot's file name must end in .svg or .png");
+}
+
+}  // namespace
+}  // namespace quillden
