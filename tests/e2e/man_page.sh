@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The manual quillden(1): lint-clean for groff and mandoc, the version of the build, and every
-# option and exit status the program's help lists described in it.
+# option and exit status the help texts list (the program's and the design command's) described
+# in it.
 set -uo pipefail
 binary=$1
 . "$(dirname "$0")/common.bash"
@@ -27,6 +28,8 @@ expect_eq ".Os quillden $version" "$(grep '^\.Os' "$page")" "the manual's versio
 options_of() { grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
 "$binary" --help > "$work/help"
 options_of < "$work/help" > "$work/options"
+"$binary" design --help > "$work/design-help" || fail "quillden design --help"
+options_of < "$work/design-help" >> "$work/options"
 while read -r option; do
   grep -qE "^\.(Op |It |)Fl ${option#-}( |$)|Fl ${option#-}( |$)" "$page" ||
     fail "the manual lacks $option"
