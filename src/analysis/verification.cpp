@@ -41,14 +41,18 @@ MonteCarloGain RunMonteCarlo(const CircuitValues& nominal, const VerificationOpt
                              double resistorTolerancePct, double requestedGain) {
   MonteCarloGain result;
   result.runs = options.monteCarloRuns, result.seed = options.seed;
-  MonteCarloSampler sampler(nominal, resistorTolerancePct, options.capacitorTolerancePct,
-                            options.seed);
+  // Only the gain network enters the mid-band gain, so only its two resistors are drawn.
+  Xoshiro256 generator(options.seed);
+  const double fraction = resistorTolerancePct / 100;
+  const double feedback = nominal.FeedbackOhms(), groundLeg = nominal.GroundLegOhms();
   std::vector<double> gains(static_cast<std::size_t>(options.monteCarloRuns));
   double sum = 0;
   int within = 0;
   const double limit = options.gainLimitPct / 100;
   for (double& gain : gains) {
-    gain = MidbandGain(sampler.Next(), options.opAmp);
+    const double rf = UniformWithin(generator, feedback, fraction);
+    const double rg = UniformWithin(generator, groundLeg, fraction);
+    gain = MidbandGain(rf, rg, options.opAmp.a0);
     sum += gain;
     if (std::abs(gain - requestedGain) <= limit * requestedGain) ++within;
   }
@@ -109,6 +113,15 @@ double ResistorTolerancePct(const DesignState& state) {
   return state.tolerancePct > 0 ? static_cast<double>(state.tolerancePct) : 1.0;
 }
 
+Xoshiro256::Xoshiro256(std::uint64_t seed) {
+  for (std::uint64_t& word : state_) {
+    std::uint64_t z = (seed += 0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    word = z ^ (z >> 31);
+  }
+}
+
 MonteCarloSampler::MonteCarloSampler(const CircuitValues& nominal, double resistorTolerancePct,
                                      double capacitorTolerancePct, std::uint64_t seed)
     : nominal_(nominal),
@@ -116,17 +129,12 @@ MonteCarloSampler::MonteCarloSampler(const CircuitValues& nominal, double resist
       capacitorFraction_(capacitorTolerancePct / 100),
       generator_(seed) {}
 
-double MonteCarloSampler::Within(double value, double fraction) {
-  // 53 random bits to [0, 1) and then to [-1, 1): the standard library's distributions may differ
-  // from one implementation to the next, the generator's output does not.
-  const double unit = static_cast<double>(generator_() >> 11) * 0x1p-53;
-  return value * (1 + fraction * (2 * unit - 1));
-}
-
 CircuitValues MonteCarloSampler::Next() {
   CircuitValues c = nominal_;
-  for (double* r : {&c.r1, &c.r2, &c.r3, &c.r4}) *r = Within(*r, resistorFraction_);
-  for (double* f : {&c.c1, &c.c2, &c.c3}) *f = Within(*f, capacitorFraction_);
+  for (double* r : {&c.r1, &c.r2, &c.r3, &c.r4}) {
+    *r = UniformWithin(generator_, *r, resistorFraction_);
+  }
+  for (double* f : {&c.c1, &c.c2, &c.c3}) *f = UniformWithin(generator_, *f, capacitorFraction_);
   return c;
 }
 

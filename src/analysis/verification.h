@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,37 @@ struct VerificationOptions {
 // The resistors' tolerance: the request's when it is above 0, else that of the 1 % table.
 double ResistorTolerancePct(const DesignState& state);
 
+// xoshiro256** (Blackman and Vigna), its state filled by splitmix64 from the seed: a small, fast
+// generator whose sequence is fixed by its definition, so a seed gives the same circuits on
+// every machine and with every standard library.
+class Xoshiro256 {
+ public:
+  explicit Xoshiro256(std::uint64_t seed);
+  std::uint64_t operator()() {
+    const std::uint64_t result = Rotate(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = Rotate(state_[3], 45);
+    return result;
+  }
+
+ private:
+  static std::uint64_t Rotate(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  std::uint64_t state_[4];
+};
+
+// `value` times a factor drawn uniformly from [1 - fraction, 1 + fraction): 53 random bits to
+// [0, 1), then to [-1, 1). The standard library's distributions may differ from one
+// implementation to the next; this does not.
+inline double UniformWithin(Xoshiro256& generator, double value, double fraction) {
+  const double unit = static_cast<double>(generator() >> 11) * 0x1p-53;
+  return value * (1 + fraction * (2 * unit - 1));
+}
+
 // Every part of a circuit drawn uniformly within its tolerance, in a fixed order (R1, R2, R3,
 // R4, C1, C2, C3, the parts the supply lacks included), from a generator seeded once: the same
 // seed gives the same circuits on every machine.
@@ -34,10 +64,9 @@ class MonteCarloSampler {
   CircuitValues Next();
 
  private:
-  double Within(double value, double fraction);
   CircuitValues nominal_;
   double resistorFraction_, capacitorFraction_;
-  std::mt19937_64 generator_;
+  Xoshiro256 generator_;
 };
 
 struct MonteCarloGain {

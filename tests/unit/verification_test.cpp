@@ -191,6 +191,17 @@ TEST(Verification, ResistorToleranceIsTheRequests) {
   }
 }
 
+// The generator's sequence is its definition's: seeded with 0, splitmix64 fills the state with
+// e220a8397b1dcdaf, 6e789e6aa1b965f4, 06c45d188009454f, f88bb8a8724c81ec (the published
+// splitmix64 sequence), and xoshiro256** then gives these, worked through by hand-written
+// 64-bit arithmetic outside the program.
+TEST(Verification, GeneratorFollowsItsDefinition) {
+  Xoshiro256 generator(0);
+  EXPECT_EQ(generator(), 0x99ec5f36cb75f2b4u);
+  EXPECT_EQ(generator(), 0xbf6e1f784956452au);
+  EXPECT_EQ(generator(), 0x1a5f849d4933e6e0u);
+}
+
 // A fixed seed gives the same figures every time; the percentiles lie within the worst case and
 // around the mean, and the mean is the nominal gain to within the sampling error.
 TEST(Verification, MonteCarloIsStableAndInsideTheWorstCase) {
