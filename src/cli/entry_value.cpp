@@ -3,18 +3,13 @@
 #include <charconv>
 #include <system_error>
 
+#include "console/line_input.h"
+
 namespace quillden {
 namespace {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 // The exponent a prefix stands for, or 0 for a character that is none.
@@ -88,14 +83,20 @@ std::optional<NumericResult> ReadPlainDecimal(std::string_view text) {
 }
 
 std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error) {
-  const std::string_view trimmed = Trimmed(text);
-  if (!trimmed.empty() && (trimmed[0] == 'M' || trimmed[0] == 'm')) {
+  // A plain decimal is a line the line input passes as it stands.
+  if (const auto plain = ReadPlainDecimal(text)) return plain;
+  const std::optional<std::string> line = AcceptTypedLine(text);
+  if (!line) {
+    error = "the form answers \"Redo from start\" to a comma, or to text after a closing quote";
+    return std::nullopt;
+  }
+  if (!line->empty() && ((*line)[0] == 'M' || (*line)[0] == 'm')) {
     error = "a value can not begin with M";
     return std::nullopt;
   }
-  if (const auto plain = ReadPlainDecimal(trimmed)) return plain;
-  if (const auto decimal = WithoutPrefix(trimmed)) return NumericValue(*decimal);
-  return NumericValue(text);
+  if (const auto plain = ReadPlainDecimal(*line)) return plain;
+  if (const auto decimal = WithoutPrefix(*line)) return NumericValue(*decimal);
+  return NumericValue(*line);
 }
 
 }  // namespace quillden

@@ -10,11 +10,14 @@
 
 namespace quillden {
 
-// The number of `text`. A trailing prefix k, M, m, u, n or p scales it (k 1E3, M 1E6, m 1E-3,
+// The number of `text`, taken as the line input takes a typed line (leading blanks dropped, a
+// quoted text up to its closing quote, trailing blanks dropped) and then read by NumericValue. A
+// trailing prefix k, M, m, u, n or p scales it (k 1E3, M 1E6, m 1E-3,
 // u 1E-6, n 1E-9, p 1E-12), and digits after the prefix are the fraction: 4k7 is 4.7E3. The
 // prefixed text is rewritten as a decimal with an exponent and read like any other, so 20k and
-// 20000 give the same number. nullopt, with `error` set, for a text beginning with M, which in the
-// form means "back to the menu", not a value.
+// 20000 give the same number. nullopt, with `error` set, for a text the line input refuses (a
+// comma, text after a closing quote) and for one beginning with M, which in the form means "back
+// to the menu", not a value.
 std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error);
 
 // A plain decimal ([-+]digits[.digits][E[-+]digits], nothing else) read with std::from_chars,

@@ -175,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "dual",
                 {{"--vin", "m5"}},
                 "--vin: a value can not begin with M"},
+        Refused{"ValueWithAComma",
+                "dual",
+                {{"--load", "1,000"}},
+                "--load: the form answers \"Redo from start\" to a comma, or to text after a "
+                "closing quote"},
         Refused{"ToleranceBeginningWithM",
                 "dual",
                 {{"--tolerance", "Menu"}},

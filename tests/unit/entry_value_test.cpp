@@ -45,10 +45,10 @@ TEST(EntryValue, PrefixesScaleByTheirPower) {
 // Texts that are no prefixed number are read as the form reads them.
 TEST(EntryValue, OtherTextsAsTheFormReadsThem) {
   for (const char* text :
-       {"",     "abc", "1.5k3", "10kk",     "1e3k",   "1,000", "12V",    "&H1F",  "&O17",
-        "1D3",  "1 0", "k",     "+5",       "-.5E-3", "1E400", "1E-400", "7x",    "inf",
-        "-inf", "nan", "+nan",  "infinity", "0x10",   "-",     "+",      ".",     "-.",
-        "1e",   "1e+", ".e5",   "+-5",      "--5",    "5.",    "0005",   "1E-320"}) {
+       {"",    "abc",  "1.5k3",    "10kk",   "1e3k",  "12V",    "&H1F",  "&O17", "1D3",
+        "1 0", "k",    "+5",       "-.5E-3", "1E400", "1E-400", "7x",    "inf",  "-inf",
+        "nan", "+nan", "infinity", "0x10",   "-",     "+",      ".",     "-.",   "1e",
+        "1e+", ".e5",  "+-5",      "--5",    "5.",    "0005",   "1E-320"}) {
     std::string error;
     const auto number = ReadEntryValue(text, error);
     ASSERT_TRUE(number.has_value()) << text;
@@ -56,6 +56,21 @@ TEST(EntryValue, OtherTextsAsTheFormReadsThem) {
     EXPECT_EQ(number->overflow, form.overflow) << text;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(number->value), std::bit_cast<std::uint64_t>(form.value))
         << text;
+  }
+}
+
+// As the line input takes a typed line: a quoted text up to its quote, blanks around dropped; a
+// comma or text after the closing quote is "Redo from start", which the command refuses.
+TEST(EntryValue, TakenAsTheLineInputTakesALine) {
+  EXPECT_EQ(Read("\"5\""), 5);
+  EXPECT_EQ(Read("\"4k7"), 4700);
+  EXPECT_EQ(Read("  \t12  "), 12);
+  EXPECT_EQ(Read("\" 5\"  "), 5);
+  for (const char* text : {"1,000", "\"5\" x", "4k7,"}) {
+    std::string error;
+    EXPECT_FALSE(ReadEntryValue(text, error).has_value()) << text;
+    EXPECT_EQ(error,
+              "the form answers \"Redo from start\" to a comma, or to text after a closing quote");
   }
 }
 
