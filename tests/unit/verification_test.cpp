@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "design/nearest_standard_value.h"
 #include "design/standard_value_at_or_above.h"
 #include "design/table_files.h"
+#include "entry/entry_checks.h"
+#include "entry/output_swing_limit.h"
 #include "support/designed.h"
 
 namespace quillden {
@@ -113,6 +116,41 @@ TEST(Verification, TracedSingleByHand) {
   EXPECT_EQ(r.headroomPkPk, 11);
   EXPECT_EQ(r.limitPkPk, 21);
   EXPECT_EQ(Codes(r), std::vector<std::string>{"flow-below-3db"});
+}
+
+// The default slew rate is the one the output swing table implies: from 1 MHz up each row's
+// limit is at least SR / (pi f): exactly that at 1, 2, 4, ... 64 MHz and, running straight between
+// those rows, at most 12.5 % above it (halfway: 0.75 of the limit at 1.5 times the frequency).
+TEST(Verification, SlewRateDefaultFollowsTheSwingTable) {
+  std::vector<float> bounds;
+  for (int mhz = 1; mhz <= 32; ++mhz) bounds.push_back(mhz * 1e6f);
+  for (int mhz = 36; mhz <= 64; mhz += 4) bounds.push_back(mhz * 1e6f);
+  for (int mhz = 72; mhz <= 112; mhz += 8) bounds.push_back(mhz * 1e6f);
+  const double slew = kDefaultSlewVPerUs * 1e6;
+  for (float f : bounds) {
+    DesignState s;
+    s.fHigh = f;
+    LookUpOutputSwingLimit(s);
+    const double implied = slew / (std::numbers::pi * f);
+    EXPECT_GE(s.voutLimit, implied * (1 - 2e-3)) << f;  // 2.187 for 35 / 16 = 2.1875
+    EXPECT_LE(s.voutLimit, implied * 1.126) << f;
+    const bool powerOfTwo = (static_cast<long>(f / 1e6f) & (static_cast<long>(f / 1e6f) - 1)) == 0;
+    if (powerOfTwo) {
+      EXPECT_NEAR(s.voutLimit / implied, 1, 2e-3) << f;
+    }
+  }
+}
+
+// The supply headroom is the largest output the form's supply rule allows at that supply: the
+// supply minimum of that output is the supply itself.
+TEST(Verification, HeadroomIsTheFormsSupplyRuleInverted) {
+  for (SupplyMode mode : {kDual, kSingle}) {
+    for (float vcc : {6.0f, 9.0f, 12.0f, 15.5f, 22.0f}) {
+      DesignState s;
+      s.voutPkPk = static_cast<float>(HeadroomPkPk(vcc, mode));
+      EXPECT_EQ(SupplyMinimum(s, mode), vcc) << vcc;
+    }
+  }
 }
 
 // The edges are where the complete response is 3 dB below the mid-band gain.
