@@ -244,8 +244,17 @@ void MinusThreeDb(cairo_t* cr, const Panel& p, const BodePlotData& d) {
   Label(cr, "\u22123 dB", p.x + p.w - 6, y - 6, Align::End, Align::Start);
   Font(cr, 11.5);
   // Each edge's frequency below the line, on the side away from the curve: right of the lower
-  // edge (the curve climbs to its right), left of the upper one.
-  for (const auto& [edge, right] : {std::pair{d.fLower3dB, true}, {d.fUpper3dB, false}}) {
+  // edge (the curve climbs to its right), left of the upper one; outside both where the edges
+  // stand too close for the two texts between them.
+  bool inside = true;
+  if (d.fLower3dB && d.fUpper3dB) {
+    cairo_text_extents_t lower, upper;
+    cairo_text_extents(cr, Hertz(*d.fLower3dB).c_str(), &lower);
+    cairo_text_extents(cr, Hertz(*d.fUpper3dB).c_str(), &upper);
+    inside = p.X(*d.fUpper3dB) - p.X(*d.fLower3dB) > lower.width + upper.width + 30;
+  }
+  for (const auto& [edge, right] :
+       {std::pair{d.fLower3dB, inside}, std::pair{d.fUpper3dB, !inside}}) {
     if (!edge) continue;
     const double x = p.X(*edge);
     if (x < p.x || x > p.x + p.w) continue;
