@@ -29,11 +29,16 @@ std::string TableError::Text() const {
 }
 
 const LoadedTable* TableSet::Get(const TableFile& file, TableError& error) {
+  // The same name text is the same table (the batch asks twice a line); else compare names.
   std::size_t slot = 0;
-  while (slot < kTableFiles.size() && std::string_view(kTableFiles[slot].name) != file.name) {
-    ++slot;
+  while (slot < kTableFiles.size() && kTableFiles[slot].name != file.name) ++slot;
+  if (slot == kTableFiles.size()) {
+    slot = 0;
+    while (slot < kTableFiles.size() && std::string_view(kTableFiles[slot].name) != file.name) {
+      ++slot;
+    }
+    if (slot == kTableFiles.size()) slot = 0;
   }
-  if (slot == kTableFiles.size()) slot = 0;
   if (loaded_[slot]) return loaded_[slot].get();
 
   const std::filesystem::path path = dataDirectory_ / file.name;
