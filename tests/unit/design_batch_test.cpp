@@ -190,6 +190,28 @@ TEST(DesignBatch, HeadersThatCanNotBeUsed) {
       "quillden: --batch: can not read /nonexistent/requests.csv: No such file or directory\n");
 }
 
+// Lines of every length across the reader's blocks (it reads 128 KiB at a time): no line is
+// lost, split or joined where a block ends. Leading zeros make the lengths; the loads tell the
+// lines apart.
+TEST(DesignBatch, LinesAcrossReadBlocks) {
+  std::string input = "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n";
+  const int lines = 3000;
+  for (int i = 0; i < lines; ++i) {
+    input += "dual,60,20000,1,10,12," + std::string(static_cast<std::size_t>(i * 7 % 301), '0') +
+             std::to_string(1000 + i) + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  ASSERT_GT(input.size(), 3u * 128 * 1024);
+  const auto outcome = RunDesign({"--batch", "-"}, input);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const auto records = Lines(outcome.out);
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(lines) + 1);
+  for (int i = 0; i < lines; ++i) {
+    const std::string expected =
+        std::to_string(i + 2) + ",dual,10,1,60," + std::to_string(1000 + i) + ",";
+    ASSERT_EQ(records[static_cast<std::size_t>(i) + 1].substr(0, expected.size()), expected);
+  }
+}
+
 // A line far longer than any request is refused on its own; the lines around it are designed.
 TEST(DesignBatch, OverlongLineIsRefused) {
   const std::string input =
