@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/design_pass.h"
 #include "app/design_state.h"
-#include "app/session.h"
 #include "design/nearest_standard_value.h"
 
 namespace quillden {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "analysis/opamp_model.h"
+#include "app/design_pass.h"
 #include "app/design_state.h"
-#include "app/session.h"
 
 namespace quillden {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analysis/opamp_model.h"
+#include "app/design_pass.h"
 #include "app/design_state.h"
-#include "app/session.h"
 
 namespace quillden {
 

@@ -5,18 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/design_pass.h"
 #include "app/design_state.h"
 #include "console/console.h"
 
 namespace quillden {
-
-enum class SupplyMode { Dual, Single };
-
-// Components whose target lay outside its table; the panel marks them.
-struct OutsideTableMarks {
-  bool r1 = false, r2 = false, r3 = false, r4 = false;
-  bool c1 = false, c2 = false, c3 = false;
-};
 
 struct Session {
   explicit Session(Console& c) : console(c) {}
