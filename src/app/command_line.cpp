@@ -188,7 +188,7 @@ std::string HelpText() {
       {kExitKeysEnded, "the key file ended while the program waited for a key"},
       {kExitBatchRejected, "a design batch had rejected lines"},
       {kExitEnvironment, "no usable terminal, no display for --window, no window module"},
-      {kExitNoDataDirectory, "the data directory does not exist or can not be searched"},
+      {kExitNoDataDirectory, "no data directory that can be searched, or a table unreadable"},
       {kExitOutputFailed, "a dump or output file could not be written"},
       {kExitDeviceLost, "the terminal hung up or the display went away"},
       {kExitBreak, "ended by Ctrl+C"},
@@ -199,6 +199,7 @@ std::string HelpText() {
       "       quillden --headless --keys FILE [--dump DIR] [--data-dir DIR]\n"
       "       quillden design OPTION...              one design from the command line\n"
       "       quillden --help | --version\n"
+      "\n"
       "Designs a capacitor-coupled non-inverting AC amplifier around an NE531N op-amp.\n"
       "\n"
       "Options:\n"
