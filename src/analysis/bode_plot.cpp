@@ -1,50 +1,18 @@
 #include "analysis/bode_plot.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#ifndef QUILLDEN_PLOT_MODULE_DIR
-#define QUILLDEN_PLOT_MODULE_DIR "/usr/local/lib/quillden"
-#endif
-#ifndef QUILLDEN_MODULE_FROM_BINDIR
-#define QUILLDEN_MODULE_FROM_BINDIR "../lib/quillden"
-#endif
+#include "analysis/unit_text.h"
+#include "analysis/verification.h"
+#include "app/modules.h"
 
 namespace quillden {
 namespace {
 
-std::string Figure(double value, const char* format = "%.4g") {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string Hertz(double hz) {
-  if (hz >= 1e6) return Figure(hz / 1e6) + " MHz";
-  if (hz >= 1e3) return Figure(hz / 1e3) + " kHz";
-  return Figure(hz) + " Hz";
-}
-
-std::string Ohms(double ohms) {
-  if (ohms >= 1e6) return Figure(ohms / 1e6) + " M\u03a9";
-  if (ohms >= 1e3) return Figure(ohms / 1e3) + " k\u03a9";
-  return Figure(ohms) + " \u03a9";
-}
-
 double Db(std::complex<double> h) {
   return 20 * std::log10(std::abs(h));
-}
-
-// The value at nearest rank, as the report's percentiles.
-double Percentile(std::vector<double>& values, double fraction) {
-  const auto rank = static_cast<std::size_t>(
-      std::max(1.0, std::ceil(fraction * static_cast<double>(values.size()))));
-  const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank - 1);
-  std::nth_element(values.begin(), at, values.end());
-  return *at;
 }
 
 }  // namespace
@@ -57,10 +25,10 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
   p.title = std::string(dual ? "Dual" : "Single") + "-supply NE531N amplifier: gain " +
             Figure(state.gain) + " requested, " + Figure(report.midbandGain) +
             " with the standard values";
-  p.subtitle = "fLow " + Hertz(state.fLow) + ", fHigh " + Hertz(state.fHigh) + ", load " +
-               Ohms(state.loadOhms) + "; resistors " + Figure(report.resistorTolerancePct) +
+  p.subtitle = "fLow " + HertzText(state.fLow) + ", fHigh " + HertzText(state.fHigh) + ", load " +
+               OhmsText(state.loadOhms) + "; resistors " + Figure(report.resistorTolerancePct) +
                " %, capacitors " + Figure(report.options.capacitorTolerancePct) + " %; op-amp A0 " +
-               Figure(opAmp.a0, "%.6g") + ", GBW " + Hertz(opAmp.gbwHz) + ", slew rate " +
+               Figure(opAmp.a0, "%.6g") + ", GBW " + HertzText(opAmp.gbwHz) + ", slew rate " +
                Figure(opAmp.slewVPerUs, "%.3g") + " V/\u00b5s";
   p.fLow = state.fLow, p.fHigh = state.fHigh;
   p.midbandDb = 20 * std::log10(report.midbandGain);
@@ -120,25 +88,11 @@ bool IsSvgFileName(const std::filesystem::path& file) {
 std::string WriteBodePlot(const BodePlotData& plot, const std::filesystem::path& file,
                           const std::filesystem::path& executable) {
   if (!IsPlotFileName(file)) return kPlotFileNameRule;
-  const std::filesystem::path here = executable.parent_path();
-  const std::filesystem::path candidates[] = {
-      here / "quillden-plot.so", here / QUILLDEN_MODULE_FROM_BINDIR / "quillden-plot.so",
-      std::filesystem::path(QUILLDEN_PLOT_MODULE_DIR) / "quillden-plot.so"};
   std::string reasons;
-  for (const auto& candidate : candidates) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(candidate, ignored)) continue;
-    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-      reasons += std::string("; ") + dlerror();
-      continue;
-    }
-    using Draw = bool (*)(const BodePlotData*, const char*, std::string*);
-    auto draw = reinterpret_cast<Draw>(dlsym(module, "QuilldenDrawBodePlot"));
-    if (!draw) {
-      reasons += "; " + candidate.string() + " is not the plot module";
-      continue;
-    }
+  using Draw = bool (*)(const BodePlotData*, const char*, std::string*);
+  auto draw = reinterpret_cast<Draw>(FindModuleSymbol(
+      executable, "quillden-plot.so", "QuilldenDrawBodePlot", "the plot module", reasons));
+  if (draw) {
     std::string error;
     draw(&plot, file.c_str(), &error);
     return error;

@@ -29,15 +29,6 @@ ResponsePoint PointAt(const CircuitValues& c, const OpAmpModel& opAmp, double mi
   return {Db(std::abs(Response(c, opAmp, hz)) / midband), PhaseDegrees(c, opAmp, hz)};
 }
 
-// The value at nearest rank: the smallest that at least `fraction` of the runs do not exceed.
-double Percentile(std::vector<double>& values, double fraction) {
-  const auto rank = static_cast<std::size_t>(
-      std::max(1.0, std::ceil(fraction * static_cast<double>(values.size()))));
-  const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank - 1);
-  std::nth_element(values.begin(), at, values.end());
-  return *at;
-}
-
 MonteCarloGain RunMonteCarlo(const CircuitValues& nominal, const VerificationOptions& options,
                              double resistorTolerancePct, double requestedGain) {
   MonteCarloGain result;
@@ -109,6 +100,14 @@ void AddWarnings(VerificationReport& r, const DesignState& state,
 }
 
 }  // namespace
+
+double Percentile(std::vector<double>& values, double fraction) {
+  const auto rank = static_cast<std::size_t>(
+      std::max(1.0, std::ceil(fraction * static_cast<double>(values.size()))));
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank - 1);
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
+}
 
 double ResistorTolerancePct(const DesignState& state) {
   return state.tolerancePct > 0 ? static_cast<double>(state.tolerancePct) : 1.0;

@@ -108,6 +108,10 @@ VerificationReport Verify(const DesignState& state, SupplyMode mode,
 // swing (vcc >= vout + 1).
 double HeadroomPkPk(float vcc, SupplyMode mode);
 
+// The value at nearest rank: the smallest that at least `fraction` of `values` do not exceed.
+// Reorders `values`.
+double Percentile(std::vector<double>& values, double fraction);
+
 // The mid-band gain at every corner of the resistors' tolerance: the lowest and the highest.
 std::pair<double, double> WorstCaseGain(const CircuitValues& nominal, double resistorTolerancePct,
                                         double a0);

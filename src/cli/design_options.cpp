@@ -38,7 +38,7 @@ enum OptionId : int {
   kHelp,
 };
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   OptionId id;
   bool takesValue;
@@ -46,7 +46,7 @@ struct OptionSpec {
 
 // Every option of the command. A new option needs a row here, a field in DesignOptions, a case
 // in Store and a line in DesignUsageText.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"supply", kSupply, true},
     {"f-low", kFLow, true},
     {"f-high", kFHigh, true},
@@ -152,15 +152,15 @@ constexpr OptionId kEntryOptions[kRequestFieldCount] = {kFLow, kFHigh, kVin,    
 constexpr const char* kColumnNames[kRequestFieldCount] = {
     "fLow", "fHigh", "vinPkPk", "voutPkPk", "vcc", "loadOhms", "tolerancePct"};
 
-const OptionSpec& Spec(int id) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.id == id) return spec;
+const OptionRow& Row(int id) {
+  for (const OptionRow& row : kOptions) {
+    if (row.id == id) return row;
   }
   return kOptions[0];
 }
 
 std::string Dashed(int id) {
-  return std::string("--") + Spec(id).name;
+  return std::string("--") + Row(id).name;
 }
 
 std::optional<OutputFormat> FormatNamed(std::string_view name) {
@@ -279,9 +279,8 @@ const char* ColumnName(RequestField field) {
 std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& arguments,
                                                 std::string& error) {
   std::vector<option> table;
-  for (const OptionSpec& spec : kOptions) {
-    table.push_back(
-        {spec.name, spec.takesValue ? required_argument : no_argument, nullptr, spec.id});
+  for (const OptionRow& row : kOptions) {
+    table.push_back({row.name, row.takesValue ? required_argument : no_argument, nullptr, row.id});
   }
   table.push_back({nullptr, 0, nullptr, 0});
   std::vector<std::string> storage = arguments;

@@ -3,35 +3,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "analysis/unit_text.h"
 #include "cli/number_text.h"
 
 namespace quillden {
 namespace {
-
-std::string Figure(double value, const char* format = "%.4g") {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string Hertz(double hz) {
-  if (hz >= 1e6) return Figure(hz / 1e6) + " MHz";
-  if (hz >= 1e3) return Figure(hz / 1e3) + " kHz";
-  return Figure(hz) + " Hz";
-}
-
-std::string Ohms(double ohms) {
-  if (ohms >= 1e6) return Figure(ohms / 1e6) + " MΩ";
-  if (ohms >= 1e3) return Figure(ohms / 1e3) + " kΩ";
-  return Figure(ohms) + " Ω";
-}
-
-std::string Farads(double farads) {
-  if (farads >= 1) return Figure(farads) + " F";
-  if (farads >= 1e-6) return Figure(farads * 1e6) + " uF";
-  if (farads >= 1e-9) return Figure(farads * 1e9) + " nF";
-  return Figure(farads * 1e12) + " pF";
-}
 
 void Row(std::string& out, const std::string& label, const std::string& text) {
   out += "  " + label;
@@ -171,7 +147,7 @@ void AppendVerificationText(std::string& out, const VerificationResult& result) 
   const OpAmpModel& m = r.options.opAmp;
   out += "\nVerification: the circuit built from the standard values\n";
   Row(out, "Op-amp model",
-      "A0 " + Figure(m.a0, "%.6g") + ", GBW " + Hertz(m.gbwHz) + ", slew rate " +
+      "A0 " + Figure(m.a0, "%.6g") + ", GBW " + HertzText(m.gbwHz) + ", slew rate " +
           Figure(m.slewVPerUs, "%.4g") + " V/us");
   Row(out, "Tolerances",
       "resistors " + Figure(r.resistorTolerancePct) + " %, capacitors " +
@@ -180,7 +156,7 @@ void AppendVerificationText(std::string& out, const VerificationResult& result) 
     std::string changes;
     for (const CapacitorChoice& c : result.capacitors) {
       if (!changes.empty()) changes += ", ";
-      changes += c.part + " " + Farads(c.nearest) + " -> " + Farads(c.chosen);
+      changes += c.part + " " + FaradsText(c.nearest) + " -> " + FaradsText(c.chosen);
     }
     Row(out, "Capacitors up", changes);
   }
@@ -203,19 +179,19 @@ void AppendVerificationText(std::string& out, const VerificationResult& result) 
   std::string corners;
   for (const HighPassCorner& c : r.corners) {
     if (!corners.empty()) corners += "; ";
-    corners += c.part + " with " + Ohms(c.withOhms) + ": " + Hertz(c.hz);
+    corners += c.part + " with " + OhmsText(c.withOhms) + ": " + HertzText(c.hz);
   }
   Row(out, "High-pass corners", corners);
   Row(out, "-3 dB band",
-      (r.fLower3dB ? Hertz(*r.fLower3dB) : std::string("none")) + " to " +
-          (r.fUpper3dB ? Hertz(*r.fUpper3dB) : std::string("none")));
+      (r.fLower3dB ? HertzText(*r.fLower3dB) : std::string("none")) + " to " +
+          (r.fUpper3dB ? HertzText(*r.fUpper3dB) : std::string("none")));
   Row(out, "At fLow",
       Figure(r.atFLow.db, "%.3f") + " dB, " + Figure(r.atFLow.phaseDeg, "%+.1f") + " degrees");
   Row(out, "At fHigh",
       Figure(r.atFHigh.db, "%.3f") + " dB, " + Figure(r.atFHigh.phaseDeg, "%+.1f") + " degrees");
   Row(out, "Swing",
       Figure(r.requestedPkPk) + " V pk-pk; limit " + Figure(r.limitPkPk) + ", supply headroom " +
-          Figure(r.headroomPkPk) + "; full power to " + Hertz(r.fullPowerHz));
+          Figure(r.headroomPkPk) + "; full power to " + HertzText(r.fullPowerHz));
   if (r.warnings.empty()) {
     Row(out, "Warnings", "none");
   } else {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/bode_plot.h"
+#include "analysis/unit_text.h"
 
 namespace quillden {
 namespace {
@@ -84,19 +85,6 @@ void Font(cairo_t* cr, double size, bool bold = false) {
   cairo_set_font_size(cr, size);
 }
 
-std::string Figure(double value, const char* format = "%.4g") {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string Hertz(double hz) {
-  if (hz >= 1e9) return Figure(hz / 1e9) + " GHz";
-  if (hz >= 1e6) return Figure(hz / 1e6) + " MHz";
-  if (hz >= 1e3) return Figure(hz / 1e3) + " kHz";
-  return Figure(hz) + " Hz";
-}
-
 // Minus signs as typeset, not hyphens.
 std::string Signed(double value, const char* format = "%g") {
   const std::string text = Figure(std::abs(value) < 1e-9 ? 0 : value, format);
@@ -145,8 +133,8 @@ void Grid(cairo_t* cr, const Panel& p, double step, bool frequencyLabels,
   }
   if (frequencyLabels) {
     for (int decade = static_cast<int>(p.logFrom); decade <= static_cast<int>(p.logTo); ++decade) {
-      Text(cr, Hertz(std::pow(10, decade)), p.X(std::pow(10, decade)), p.y + p.h + 8, Align::Middle,
-           Align::End);
+      Text(cr, HertzText(std::pow(10, decade)), p.X(std::pow(10, decade)), p.y + p.h + 8,
+           Align::Middle, Align::End);
     }
   }
   Font(cr, 12.5);
@@ -249,8 +237,8 @@ void MinusThreeDb(cairo_t* cr, const Panel& p, const BodePlotData& d) {
   bool inside = true;
   if (d.fLower3dB && d.fUpper3dB) {
     cairo_text_extents_t lower, upper;
-    cairo_text_extents(cr, Hertz(*d.fLower3dB).c_str(), &lower);
-    cairo_text_extents(cr, Hertz(*d.fUpper3dB).c_str(), &upper);
+    cairo_text_extents(cr, HertzText(*d.fLower3dB).c_str(), &lower);
+    cairo_text_extents(cr, HertzText(*d.fUpper3dB).c_str(), &upper);
     inside = p.X(*d.fUpper3dB) - p.X(*d.fLower3dB) > lower.width + upper.width + 30;
   }
   for (const auto& [edge, right] :
@@ -261,7 +249,7 @@ void MinusThreeDb(cairo_t* cr, const Panel& p, const BodePlotData& d) {
     Use(cr, kMinus3);
     cairo_arc(cr, x, y, 3.6, 0, 2 * M_PI);
     cairo_fill(cr);
-    Label(cr, Hertz(*edge), right ? x + 7 : x - 7, y + 8, right ? Align::Start : Align::End,
+    Label(cr, HertzText(*edge), right ? x + 7 : x - 7, y + 8, right ? Align::Start : Align::End,
           Align::End);
   }
   cairo_restore(cr);
@@ -386,8 +374,8 @@ void Draw(cairo_t* cr, const BodePlotData& d) {
   Grid(cr, phase, phaseStep, true, "Phase (\u00b0)", "\u00b0");
   Curves(cr, magnitude, d, d.idealDb, d.standardDb, d.spreadLowDb, d.spreadHighDb);
   Curves(cr, phase, d, d.idealPhase, d.standardPhase, d.spreadLowPhase, d.spreadHighPhase);
-  FrequencyMarker(cr, magnitude, phase, d.fLow, "fLow " + Hertz(d.fLow), true);
-  FrequencyMarker(cr, magnitude, phase, d.fHigh, "fHigh " + Hertz(d.fHigh), false);
+  FrequencyMarker(cr, magnitude, phase, d.fLow, "fLow " + HertzText(d.fLow), true);
+  FrequencyMarker(cr, magnitude, phase, d.fHigh, "fHigh " + HertzText(d.fHigh), false);
   MinusThreeDb(cr, magnitude, d);
   Frame(cr, magnitude);
   Frame(cr, phase);

@@ -1,15 +1,7 @@
-#include <dlfcn.h>
-
 #include <cstdlib>
 
+#include "app/modules.h"
 #include "devices/window/window_device.h"
-
-#ifndef QUILLDEN_WINDOW_MODULE_DIR
-#define QUILLDEN_WINDOW_MODULE_DIR "/usr/local/lib/quillden"
-#endif
-#ifndef QUILLDEN_MODULE_FROM_BINDIR
-#define QUILLDEN_MODULE_FROM_BINDIR "../lib/quillden"
-#endif
 
 namespace quillden {
 
@@ -42,26 +34,11 @@ bool ChooseVideoDriver(std::string& error, bool& chosen) {
 
 std::unique_ptr<Device> LoadWindowDevice(const std::filesystem::path& executable,
                                          std::string& error) {
-  const std::filesystem::path here = executable.parent_path();
-  const std::filesystem::path candidates[] = {
-      here / "quillden-window.so", here / QUILLDEN_MODULE_FROM_BINDIR / "quillden-window.so",
-      std::filesystem::path(QUILLDEN_WINDOW_MODULE_DIR) / "quillden-window.so"};
   std::string reasons;
-  for (const auto& candidate : candidates) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(candidate, ignored)) continue;
-    // Never closed: the device's code must stay until the program ends.
-    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-      reasons += std::string("; ") + dlerror();
-      continue;
-    }
-    using Maker = Device* (*)(std::string*);
-    auto make = reinterpret_cast<Maker>(dlsym(module, "QuilldenMakeWindowDevice"));
-    if (!make) {
-      reasons += "; " + candidate.string() + " is not the window module";
-      continue;
-    }
+  using Maker = Device* (*)(std::string*);
+  auto make = reinterpret_cast<Maker>(FindModuleSymbol(
+      executable, "quillden-window.so", "QuilldenMakeWindowDevice", "the window module", reasons));
+  if (make) {
     bool onlyX = false;
     if (!ChooseVideoDriver(error, onlyX)) return nullptr;
     std::unique_ptr<Device> device(make(&error));
