@@ -1,8 +1,194 @@
 #include "cli/number_text.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace quillden {
+namespace {
+
+// The shortest decimal of a float, by Giulietti's Schubfach method: the value and the ends of the
+// interval of reals that round to it are scaled by a power of ten so that the interval is at
+// least 1 and less than 10 wide; the shortest decimal in it is then one of two multiples of ten,
+// or else one of the two integers around the value. The scaled numbers are products with a 64-bit
+// power of ten, rounded to odd, which decides every comparison exactly for floats. The writer
+// checker under bench/ compares the result with std::to_chars for every float bit pattern.
+
+constexpr int kMinExponent = -149;  // of the least significant bit of a subnormal
+constexpr std::uint32_t kHiddenBit = std::uint32_t{1} << 23;
+
+// floor(e log10(2)), floor(e log10(2) + log10(3/4)) and floor(e log2(10)) for the exponents here.
+constexpr int FloorLog10Pow2(int e) {
+  return static_cast<int>((e * 661971961083LL) >> 41);
+}
+constexpr int FloorLog10ThreeQuartersPow2(int e) {
+  return static_cast<int>((e * 661971961083LL - 274743187321LL) >> 41);
+}
+constexpr int FloorLog2Pow10(int e) {
+  return static_cast<int>((e * 913124641741LL) >> 38);
+}
+
+// The decimal exponents k of the scaling, for every float exponent.
+constexpr int kMinK = FloorLog10Pow2(kMinExponent);  // -45
+constexpr int kMaxK = FloorLog10Pow2(254 - 150);     // 31
+
+// An unsigned integer of 256 bits, enough to compute the powers of ten below exactly.
+struct Wide {
+  std::array<std::uint32_t, 8> limbs{};  // least significant first
+
+  constexpr void Multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+  }
+  constexpr void Divide(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = limbs.size(); i-- > 0;) {
+      const std::uint64_t part = (remainder << 32) | limbs[i];
+      limbs[i] = static_cast<std::uint32_t>(part / divisor);
+      remainder = part % divisor;
+    }
+  }
+  // The low 64 bits of the value shifted right by `shift` bits.
+  constexpr std::uint64_t Shifted(int shift) const {
+    std::uint64_t result = 0;
+    for (int bit = 0; bit < 64; ++bit) {
+      const int from = bit + shift;
+      if (from < 256 && ((limbs[static_cast<std::size_t>(from / 32)] >> (from % 32)) & 1) != 0) {
+        result |= std::uint64_t{1} << bit;
+      }
+    }
+    return result;
+  }
+};
+
+// For every k: floor(10^-k 2^(62 - floor(-k log2(10)))) + 1, between 2^62 and 2^63, a little
+// above the true scaled power.
+constexpr std::array<std::uint64_t, kMaxK - kMinK + 1> kScaledPowersOfTen = [] {
+  std::array<std::uint64_t, kMaxK - kMinK + 1> table{};
+  for (int k = kMinK; k <= kMaxK; ++k) {
+    const int x = -k;
+    const int shift = 62 - FloorLog2Pow10(x);  // 2^shift scales 10^x into [2^62, 2^63)
+    Wide w;
+    if (x >= 0) {
+      w.limbs[0] = 1;
+      for (int i = 0; i < x; ++i) w.Multiply(10);
+      for (int i = 0; i < shift; ++i) w.Multiply(2);
+      table[static_cast<std::size_t>(k - kMinK)] = w.Shifted(shift < 0 ? -shift : 0) + 1;
+    } else {
+      w.limbs[static_cast<std::size_t>(shift / 32)] = std::uint32_t{1} << (shift % 32);
+      for (int i = 0; i < -x; ++i) w.Divide(10);
+      table[static_cast<std::size_t>(k - kMinK)] = w.Shifted(0) + 1;
+    }
+  }
+  return table;
+}();
+
+// (g cp) / 2^95, its lowest bit set where anything was dropped.
+std::uint32_t RoundToOdd(std::uint64_t g, std::uint64_t cp) {
+  const auto high = static_cast<std::uint64_t>((static_cast<unsigned __int128>(g) * cp) >> 64);
+  const std::uint64_t kept = high >> 31;
+  return static_cast<std::uint32_t>(kept | ((high & 0x7FFFFFFF) != 0 ? 1 : 0));
+}
+
+struct Decimal {
+  std::uint32_t digits;
+  int exponent;
+};
+
+// The shortest decimal in the rounding interval of c 2^q, the nearest to it where several are.
+Decimal ShortestDecimal(std::uint32_t c, int q) {
+  const std::uint32_t odd = c & 1;  // an odd significand's interval leaves out its ends
+  const std::uint64_t cb = std::uint64_t{c} << 2;
+  const std::uint64_t cbr = cb + 2;
+  std::uint64_t cbl;
+  int k;
+  if (c != kHiddenBit || q == kMinExponent) {
+    cbl = cb - 2;
+    k = FloorLog10Pow2(q);
+  } else {
+    // At a power of two the interval below is half as wide.
+    cbl = cb - 1;
+    k = FloorLog10ThreeQuartersPow2(q);
+  }
+  const int h = q + FloorLog2Pow10(-k) + 33;
+  const std::uint64_t g = kScaledPowersOfTen[static_cast<std::size_t>(k - kMinK)];
+  const std::uint32_t vb = RoundToOdd(g, cb << h);
+  const std::uint32_t vbl = RoundToOdd(g, cbl << h);
+  const std::uint32_t vbr = RoundToOdd(g, cbr << h);
+  const std::uint32_t s = vb >> 2;
+  if (s >= 10) {
+    // One digit fewer, where exactly one of the two multiples of ten is in the interval.
+    const std::uint32_t sp10 = 10 * (s / 10);
+    const std::uint32_t tp10 = sp10 + 10;
+    const bool lowerIn = vbl + odd <= sp10 << 2;
+    const bool upperIn = (tp10 << 2) + odd <= vbr;
+    if (lowerIn != upperIn) return {lowerIn ? sp10 : tp10, k};
+  }
+  const std::uint32_t t = s + 1;
+  const bool lowerIn = vbl + odd <= s << 2;
+  const bool upperIn = (t << 2) + odd <= vbr;
+  if (lowerIn != upperIn) return {lowerIn ? s : t, k};
+  // Both: the nearer, the even one on a tie.
+  const auto distance = static_cast<std::int64_t>(vb) - static_cast<std::int64_t>((s + t) << 1);
+  return {distance < 0 || (distance == 0 && (s & 1) == 0) ? s : t, k};
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int DigitCount(std::uint64_t n) {
+  int count = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++count;
+  }
+  return count;
+}
+
+// The number of digits of 0 < n < 10^9.
+int ShortDigitCount(std::uint32_t n) {
+  constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,     10000,
+                                       100000, 1000000, 10000000, 100000000};
+  const int guess = (std::bit_width(n) * 1233) >> 12;  // floor or one below log10(n)
+  return guess + (n >= kPowers[guess] ? 1 : 0);
+}
+
+// Writes the `count` digits of n ending at `end`.
+void WriteDigits(char* end, std::uint64_t n, int count) {
+  while (count >= 2) {
+    const auto pair = static_cast<std::size_t>(n % 100) * 2;
+    n /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + pair, 2);
+    count -= 2;
+  }
+  if (count == 1) *--end = static_cast<char>('0' + n);
+}
+
+void WritePair(char* out, std::uint32_t n) {
+  std::memcpy(out, kDigitPairs + static_cast<std::size_t>(n) * 2, 2);
+}
+
+// The nine digits of n < 10^9, leading zeros included, at out[0] to out[8].
+void WriteNineDigits(char* out, std::uint32_t n) {
+  const std::uint32_t first = n / 100000000;
+  out[0] = static_cast<char>('0' + first);
+  n -= first * 100000000;
+  const std::uint32_t high = n / 10000, low = n % 10000;
+  WritePair(out + 1, high / 100);
+  WritePair(out + 3, high % 100);
+  WritePair(out + 5, low / 100);
+  WritePair(out + 7, low % 100);
+}
+
+}  // namespace
 
 char* WholeFloatText(char* out, float value) {
   if (value == 0) {
@@ -38,6 +224,87 @@ char* WholeFloatText(char* out, float value) {
   *out++ = static_cast<char>('0' + exponent / 10);
   *out++ = static_cast<char>('0' + exponent % 10);
   return out;
+}
+
+char* ShortestFloatText(char* out, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t fraction = bits & (kHiddenBit - 1);
+  const std::uint32_t biased = (bits >> 23) & 0xFF;
+  if (biased == 0xFF) return std::to_chars(out, out + kShortestTextMax, value).ptr;
+  if ((bits >> 31) != 0) *out++ = '-';
+  if (biased == 0 && fraction == 0) {
+    *out++ = '0';
+    return out;
+  }
+  std::uint32_t c;
+  int q;
+  if (biased != 0) {
+    c = kHiddenBit | fraction;
+    q = static_cast<int>(biased) - 150;
+  } else {
+    c = fraction;  // subnormal
+    q = kMinExponent;
+  }
+  Decimal decimal = ShortestDecimal(c, q);
+  while (decimal.digits % 10 == 0) {
+    decimal.digits /= 10;
+    ++decimal.exponent;
+  }
+  // The digits at buffer[0] to buffer[n - 1]; every copy below moves a whole block of 16 bytes,
+  // which is why ShortestFloatText may write up to kShortestTextMax bytes.
+  const int n = ShortDigitCount(decimal.digits);
+  char nine[9 + 16] = {};
+  WriteNineDigits(nine, decimal.digits);
+  const char* digits = nine + 9 - n;
+  // The plain form where it is no longer than the exponent form (d.ddde-XX).
+  const int e = decimal.exponent;
+  const int scientificExponent = n - 1 + e;
+  const int plainLength = e >= 0                    ? n + e
+                          : scientificExponent >= 0 ? n + 1
+                                                    : n + 1 - scientificExponent;
+  const int scientificLength = n + (n > 1 ? 1 : 0) + 4;
+  if (plainLength <= scientificLength) {
+    if (e >= 0) {
+      if (q > 0) {
+        // A whole number of 2^24 or more: its exact value, as printf writes it.
+        const std::uint64_t whole = std::uint64_t{c} << q;
+        const int count = DigitCount(whole);
+        WriteDigits(out + count, whole, count);
+        return out + count;
+      }
+      // Here the digits and zeros are exact (at most five zeros, or the exponent form is shorter).
+      std::memcpy(out, digits, 16);
+      std::memcpy(out + n, "00000000", 8);
+      return out + n + e;
+    }
+    if (scientificExponent >= 0) {
+      // ddd.ddd
+      const int whole = scientificExponent + 1;
+      std::memcpy(out, digits, 16);
+      out[whole] = '.';
+      std::memcpy(out + whole + 1, digits + whole, 16);
+      return out + n + 1;
+    }
+    // 0.000ddd, with at most three zeros before the digits (or the exponent form is shorter)
+    const int zeros = -scientificExponent - 1;
+    std::memcpy(out, "0.000000", 8);
+    std::memcpy(out + 2 + zeros, digits, 16);
+    return out + 2 + zeros + n;
+  }
+  // d.ddde+XX
+  out[0] = digits[0];
+  if (n > 1) {
+    out[1] = '.';
+    std::memcpy(out + 2, digits + 1, 16);
+    out += n + 1;
+  } else {
+    out += 1;
+  }
+  *out++ = 'e';
+  *out++ = scientificExponent < 0 ? '-' : '+';
+  WritePair(out, static_cast<std::uint32_t>(scientificExponent < 0 ? -scientificExponent
+                                                                   : scientificExponent));
+  return out + 2;
 }
 
 }  // namespace quillden

@@ -16,10 +16,16 @@ inline constexpr std::size_t kShortestTextMax = 32;
 // (1e+06), the plain form winning a tie (10000). nullptr for any other value.
 char* WholeFloatText(char* out, float value);
 
-// Writes at `out` and returns the end. Infinities and NaN as "inf", "-inf", "nan".
+// Any float as std::to_chars(out, end, value) writes it, a good deal faster: the shortest digits
+// that read back to the value, plain or with an exponent, whichever is shorter (plain on a tie), a
+// whole number in the plain form with its exact digits.
+char* ShortestFloatText(char* out, float value);
+
+// Writes at `out` and returns the end; the bytes up to out + kShortestTextMax may be overwritten.
+// Infinities and NaN as "inf", "-inf", "nan".
 inline char* ShortestText(char* out, float value) {
   if (char* end = WholeFloatText(out, value)) return end;
-  return std::to_chars(out, out + kShortestTextMax, value).ptr;
+  return ShortestFloatText(out, value);
 }
 inline char* ShortestText(char* out, double value) {
   return std::to_chars(out, out + kShortestTextMax, value).ptr;
