@@ -1,6 +1,7 @@
 #include "cli/entry_value.h"
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include "console/line_input.h"
@@ -65,10 +66,56 @@ std::optional<std::string> WithoutPrefix(std::string_view text) {
   return sign + std::string(whole) + "." + std::string(fraction) + "E" + std::to_string(exponent);
 }
 
+// A decimal of at most 15 significant digits whose exponent (the point included) lies within
+// 10^-22 and 10^22: both the digits and the power of ten are exact doubles, so one product or
+// quotient, rounded once, is the correctly rounded value that std::from_chars gives. nullopt for
+// any other text, which from_chars then reads.
+std::optional<double> ExactShortDecimal(std::string_view text) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMaxDigits = 15;
+  const char* p = text.data();
+  const char* const last = p + text.size();
+  const bool negative = p != last && *p == '-';
+  if (p != last && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t digits = 0;
+  int significant = 0, exponent = 0;
+  bool any = false;
+  const auto take = [&](char c) {
+    any = true;
+    if (significant == 0 && c == '0') return;
+    digits = digits * 10 + static_cast<unsigned>(c - '0');
+    ++significant;
+  };
+  for (; p != last && IsDigit(*p); ++p) take(*p);
+  if (p != last && *p == '.') {
+    for (++p; p != last && IsDigit(*p); ++p) {
+      take(*p);
+      --exponent;
+    }
+  }
+  if (!any || significant > kMaxDigits) return std::nullopt;
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negativeExponent = p != last && *p == '-';
+    if (p != last && (*p == '-' || *p == '+')) ++p;
+    if (p == last || last - p > 3) return std::nullopt;
+    int given = 0;
+    for (; p != last && IsDigit(*p); ++p) given = given * 10 + (*p - '0');
+    exponent += negativeExponent ? -given : given;
+  }
+  if (p != last || exponent < -22 || exponent > 22) return std::nullopt;
+  double value = static_cast<double>(digits);
+  value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<NumericResult> ReadPlainDecimal(std::string_view text) {
   if (text.empty()) return std::nullopt;
+  if (const auto exact = ExactShortDecimal(text)) return NumericResult{*exact, false};
   // from_chars takes no plus sign; after a digit or a point it reads no "inf" or "nan", which
   // NumericValue reads as 0.
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);

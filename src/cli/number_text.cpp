@@ -154,8 +154,8 @@ int DigitCount(std::uint64_t n) {
 
 // The number of digits of 0 < n < 10^9.
 int ShortDigitCount(std::uint32_t n) {
-  constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,     10000,
-                                       100000, 1000000, 10000000, 100000000};
+  static constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
   const int guess = (std::bit_width(n) * 1233) >> 12;  // floor or one below log10(n)
   return guess + (n >= kPowers[guess] ? 1 : 0);
 }

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "cli/json_writer.h"
 #include "cli/number_text.h"
@@ -186,6 +189,131 @@ TEST(ShortestText, WholeFloatsAsToCharsWritesThem) {
   for (float value : {0.5f, 16777216.0f, 1e20f, -1e30f, std::numeric_limits<float>::infinity(),
                       std::numeric_limits<float>::quiet_NaN()}) {
     EXPECT_EQ(WholeFloatText(buffer, value), nullptr) << value;
+  }
+}
+
+}  // namespace
+}  // namespace quillden
+
+namespace quillden {
+namespace {
+
+// What ReadPlainDecimal gave before its exact shortcut: std::from_chars over the whole text.
+std::optional<double> FromCharsReading(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* last = text.data() + text.size();
+  const char* start = text[0] == '-' ? first + 1 : first;
+  if (start == last || !((*start >= '0' && *start <= '9') || *start == '.')) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+// The shortcut for short decimals takes the texts std::from_chars takes, to the same bit: random
+// texts of the characters a decimal is made of, and short decimals with exponents around the
+// shortcut's limits (15 digits, 10^22).
+TEST(EntryValue, ShortDecimalsReadAsFromCharsReadsThem) {
+  std::mt19937 random(11);
+  const auto expectSame = [](const std::string& text) {
+    const auto plain = ReadPlainDecimal(text);
+    const auto reference = FromCharsReading(text);
+    ASSERT_EQ(plain.has_value(), reference.has_value()) << text;
+    if (plain) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(plain->value),
+                std::bit_cast<std::uint64_t>(*reference))
+          << text;
+    }
+  };
+  constexpr char kAlphabet[] = "0123456789.-+eE";
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    const int length = 1 + static_cast<int>(random() % 9);
+    for (int c = 0; c < length; ++c) text += kAlphabet[random() % (sizeof kAlphabet - 1)];
+    expectSame(text);
+  }
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    if (random() % 4 == 0) text += "-+"[random() % 2];
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: no point
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 2) {
+      text += "eE"[random() % 2];
+      if (random() % 2) text += "-+"[random() % 2];
+      text += std::to_string(random() % 40);
+    }
+    expectSame(text);
+  }
+  for (const char* text : {"0",
+                           "-0",
+                           "+0",
+                           ".5",
+                           "-.5",
+                           "5.",
+                           "+5.",
+                           "1e22",
+                           "1e23",
+                           "1e-22",
+                           "1e-23",
+                           "999999999999999",
+                           "9999999999999999",
+                           "0.000000000000000001",
+                           "123456789012345e7",
+                           "1e0001",
+                           "1e",
+                           "1e+",
+                           "e5",
+                           ".",
+                           "-",
+                           "+-1"}) {
+    expectSame(text);
+  }
+}
+
+std::string ToCharsText(float value) {
+  char buffer[kShortestTextMax];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void ExpectAsToChars(float value) {
+  char buffer[kShortestTextMax];
+  ASSERT_EQ(std::string(buffer, ShortestFloatText(buffer, value)), ToCharsText(value))
+      << std::bit_cast<std::uint32_t>(value);
+}
+
+// The float writer writes what std::to_chars writes (bench/shortest_float_check compares every
+// float): a sample of bit patterns, and the edges of its cases.
+TEST(ShortestText, FloatsAsToCharsWritesThem) {
+  std::mt19937 random(7);
+  for (int i = 0; i < 300000; ++i) ExpectAsToChars(std::bit_cast<float>(std::uint32_t(random())));
+  // Subnormals, the smallest normals, the largest float, infinities and NaN.
+  for (std::uint32_t bits = 0; bits < 3000; ++bits) ExpectAsToChars(std::bit_cast<float>(bits));
+  for (const std::uint32_t bits : {0x007FFFFFu, 0x00800000u, 0x00800001u, 0x7F7FFFFFu, 0x7F800000u,
+                                   0xFF800000u, 0x7FC00000u, 0x80000000u}) {
+    ExpectAsToChars(std::bit_cast<float>(bits));
+    ExpectAsToChars(-std::bit_cast<float>(bits));
+  }
+  // Powers of two (where the interval below is narrower) and of ten, with their neighbours; and
+  // decimals of one to nine digits at every exponent, where the plain form gives way to the
+  // exponent form, whole numbers beyond 2^24 written in full included.
+  const auto withNeighbours = [](float value) {
+    ExpectAsToChars(value);
+    ExpectAsToChars(std::nextafter(value, 0.0f));
+    ExpectAsToChars(std::nextafter(value, std::numeric_limits<float>::infinity()));
+    ExpectAsToChars(-value);
+  };
+  for (int e = -149; e <= 127; ++e) withNeighbours(std::ldexp(1.0f, e));
+  for (int e = -45; e <= 38; ++e) {
+    for (const char* digits : {"1", "12", "123", "1234", "12345", "123456", "1234567", "12345678",
+                               "123456789", "5", "25", "999999", "9999999"}) {
+      const std::string text = std::string(digits) + "e" + std::to_string(e);
+      withNeighbours(std::strtof(text.c_str(), nullptr));
+    }
   }
 }
 
