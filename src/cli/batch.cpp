@@ -27,13 +27,18 @@ std::string_view Trimmed(std::string_view text) {
 bool Split(std::string_view line, std::array<std::string_view, kMaxColumns>& fields,
            std::size_t& count) {
   count = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',');
+  const char* start = line.data();
+  const char* const end = start + line.size();
+  // One pass over the line's few short fields.
+  for (const char* p = start; p != end; ++p) {
+    if (*p != ',') continue;
     if (count == kMaxColumns) return false;
-    fields[count++] = Trimmed(line.substr(0, comma));
-    if (comma == std::string_view::npos) return true;
-    line.remove_prefix(comma + 1);
+    fields[count++] = Trimmed(std::string_view(start, static_cast<std::size_t>(p - start)));
+    start = p + 1;
   }
+  if (count == kMaxColumns) return false;
+  fields[count++] = Trimmed(std::string_view(start, static_cast<std::size_t>(end - start)));
+  return true;
 }
 
 bool IsBlank(std::string_view line) {
@@ -87,10 +92,12 @@ bool ReadHeader(std::string_view line, Columns& columns, std::string& error) {
   return true;
 }
 
+// A line's fields, kept from line to line.
+using Fields = std::array<std::string_view, kMaxColumns>;
+
 // One line's request, or why it is refused.
-bool ReadRequest(std::string_view line, const Columns& columns, RequestTexts& request,
-                 std::string& error) {
-  std::array<std::string_view, kMaxColumns> fields;
+bool ReadRequest(std::string_view line, const Columns& columns, Fields& fields,
+                 RequestTexts& request, std::string& error) {
   std::size_t count = 0;
   if (!Split(line, fields, count) || count != columns.count) {
     error = "the line has " + (count == kMaxColumns ? "too many" : std::to_string(count)) +
@@ -145,6 +152,7 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
   DesignResult result;
   EntryNotes notes;
   RequestTexts request;
+  Fields fields;
   std::vector<CapacitorChoice> changes;
   VerificationResult verification;
   std::string error;
@@ -165,9 +173,9 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
     bool designed = false;
     if (tooLong) {
       error = "the line is longer than " + std::to_string(LineReader::kMaxLine) + " bytes";
-    } else if (ReadRequest(line, columns, request, error)) {
+    } else if (ReadRequest(line, columns, fields, request, error)) {
       result.mode = request.mode;
-      if (const auto refusal = EnterRequest(request, result.state, notes)) {
+      if (const auto refusal = EnterRequest(request, result.state, notes, &result.typed)) {
         error = std::string(ColumnName(refusal->field)) + ": " + refusal->message;
       } else {
         TableError tableError;

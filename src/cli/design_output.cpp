@@ -57,6 +57,26 @@ constexpr RequestNumber kRequestNumbers[] = {
     {"tolerancePct", &DesignState::tolerancePct},
 };
 
+static_assert(kRequestNumbers[static_cast<std::size_t>(RequestField::LowestFrequency)].field ==
+                      &DesignState::fLow &&
+                  kRequestNumbers[static_cast<std::size_t>(RequestField::Load)].field ==
+                      &DesignState::loadOhms &&
+                  kRequestNumbers[static_cast<std::size_t>(RequestField::Tolerance)].field ==
+                      &DesignState::tolerancePct,
+              "the entries in the form's order, as RequestField numbers them");
+
+// For each state number, its entry's place in kRequestNumbers (a RequestField), or -1.
+const std::array<int, std::size(kStateNumbers)> kEntryOfStateNumber = [] {
+  std::array<int, std::size(kStateNumbers)> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries[i] = -1;
+    for (std::size_t r = 0; r < std::size(kRequestNumbers); ++r) {
+      if (kRequestNumbers[r].field == kStateNumbers[i].field) entries[i] = static_cast<int>(r);
+    }
+  }
+  return entries;
+}();
+
 // The CSV's component columns, whichever supply: R1 to R4, C1 to C3.
 constexpr const char* kComponentColumns[] = {"r1", "r2", "r3", "r4", "c1", "c2", "c3"};
 
@@ -211,7 +231,8 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     *p++ = ',';
   }
   put(SupplyName(result.mode));
-  for (const StateNumber& n : kStateNumbers) {
+  for (std::size_t i = 0; i < std::size(kStateNumbers); ++i) {
+    const StateNumber& n = kStateNumbers[i];
     *p++ = ',';
     const float value = result.state.*n.field;
     // A standard value's text was made once, with its table.
@@ -219,9 +240,20 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     if (c != nullptr &&
         std::bit_cast<std::uint32_t>(c->standard) == std::bit_cast<std::uint32_t>(value)) {
       put(*c->standardText);
-    } else {
-      p = ShortestText(p, value);
+      continue;
     }
+    // An entry is most often written as it was typed.
+    if (const int entry = kEntryOfStateNumber[i]; entry >= 0) {
+      const TypedDecimal& typed = result.typed[static_cast<std::size_t>(entry)];
+      if (typed.digits != 0 && typed.digits <= kMaxTypedDigits) {
+        if (char* end = TypedFloatText(p, value, typed.negative,
+                                       static_cast<std::uint32_t>(typed.digits), typed.exponent)) {
+          p = end;
+          continue;
+        }
+      }
+    }
+    p = ShortestText(p, value);
   }
   *p++ = ',';
   put(TableName(*result.resistorTable));

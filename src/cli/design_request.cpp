@@ -76,13 +76,16 @@ constexpr RequestField kFormOrder[] = {
 }  // namespace
 
 std::optional<EntryRefusal> EnterRequest(const RequestTexts& request, DesignState& state,
-                                         EntryNotes& notes) {
+                                         EntryNotes& notes, TypedEntries* typed) {
   state = DesignState{};
   state.menuChoice = request.mode == SupplyMode::Dual ? 1 : 2;
   notes = EntryNotes{};
+  if (typed != nullptr) typed->fill(TypedDecimal{});
   for (const RequestField field : kFormOrder) {
     std::string error;
-    const auto number = ReadEntryValue(request.entries[static_cast<std::size_t>(field)], error);
+    const auto index = static_cast<std::size_t>(field);
+    const auto number = ReadEntryValue(request.entries[index], error,
+                                       typed != nullptr ? &(*typed)[index] : nullptr);
     if (!number) return EntryRefusal{field, error};
     if (field == RequestField::Tolerance) {
       notes.toleranceTooLarge = !FitsSingle(*number);

@@ -10,6 +10,7 @@
 
 #include "app/design_state.h"
 #include "app/session.h"
+#include "cli/entry_value.h"
 #include "cli/table_set.h"
 #include "entry/entry_checks.h"
 
@@ -46,10 +47,14 @@ struct EntryNotes {
   bool toleranceTooLarge = false;  // stored 0
 };
 
+// The entries' plain decimals as read, by RequestField (see ReadEntryValue).
+using TypedEntries = std::array<TypedDecimal, kRequestFieldCount>;
+
 // Resets `state` and stores every entry, checking each as the form does; the first refusal ends
-// it. On success every requirement and voutLimit are set, as after a complete form.
+// it. On success every requirement and voutLimit are set, as after a complete form. `typed`,
+// where given, receives the decimals of the entries read.
 std::optional<EntryRefusal> EnterRequest(const RequestTexts& request, DesignState& state,
-                                         EntryNotes& notes);
+                                         EntryNotes& notes, TypedEntries* typed = nullptr);
 
 // One component of the result, as the panel lists it.
 struct Component {
@@ -71,6 +76,9 @@ struct DesignResult {
   std::size_t componentCount = 0;
   // By place in R1, R2, R3, R4, C1, C2, C3: the component, or nullptr where the supply has none.
   std::array<const Component*, 7> byPlace{};
+  // The entries as typed, where the caller keeps them: a CSV row writes a stored entry from its
+  // decimal where that is its float's shortest text.
+  TypedEntries typed{};
 };
 
 // The calculation of the supply and the lookup of every standard value, from a state that

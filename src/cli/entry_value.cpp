@@ -66,36 +66,32 @@ std::optional<std::string> WithoutPrefix(std::string_view text) {
   return sign + std::string(whole) + "." + std::string(fraction) + "E" + std::to_string(exponent);
 }
 
-// A decimal of at most 15 significant digits whose exponent (the point included) lies within
-// 10^-22 and 10^22: both the digits and the power of ten are exact doubles, so one product or
-// quotient, rounded once, is the correctly rounded value that std::from_chars gives. nullopt for
-// any other text, which from_chars then reads.
-std::optional<double> ExactShortDecimal(std::string_view text) {
+// A decimal whose digits make a whole number up to 2^53 and whose exponent (the point included)
+// lies within 10^-22 and 10^22: both the digits and the power of ten are exact doubles, so one
+// product or quotient, rounded once, is the correctly rounded value that std::from_chars gives.
+// nullopt for any other text, which from_chars then reads. `typed` receives the digits and the
+// exponent.
+std::optional<double> ExactShortDecimal(std::string_view text, TypedDecimal& typed) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kMaxDigits = 15;
+  constexpr std::uint64_t kMaxExact = std::uint64_t{1} << 53;
+  constexpr std::ptrdiff_t kMaxDigits = 19;  // no overflow in 64 bits
   const char* p = text.data();
   const char* const last = p + text.size();
   const bool negative = p != last && *p == '-';
   if (p != last && (*p == '-' || *p == '+')) ++p;
   std::uint64_t digits = 0;
-  int significant = 0, exponent = 0;
-  bool any = false;
-  const auto take = [&](char c) {
-    any = true;
-    if (significant == 0 && c == '0') return;
-    digits = digits * 10 + static_cast<unsigned>(c - '0');
-    ++significant;
-  };
-  for (; p != last && IsDigit(*p); ++p) take(*p);
+  const char* const first = p;
+  for (; p != last && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  std::ptrdiff_t count = p - first, exponent = 0;
   if (p != last && *p == '.') {
-    for (++p; p != last && IsDigit(*p); ++p) {
-      take(*p);
-      --exponent;
-    }
+    const char* const fraction = ++p;
+    for (; p != last && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    exponent = fraction - p;
+    count -= exponent;
   }
-  if (!any || significant > kMaxDigits) return std::nullopt;
+  if (count == 0 || count > kMaxDigits || digits > kMaxExact) return std::nullopt;
   if (p != last && (*p == 'e' || *p == 'E')) {
     ++p;
     const bool negativeExponent = p != last && *p == '-';
@@ -108,14 +104,20 @@ std::optional<double> ExactShortDecimal(std::string_view text) {
   if (p != last || exponent < -22 || exponent > 22) return std::nullopt;
   double value = static_cast<double>(digits);
   value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+  typed = TypedDecimal{digits, static_cast<int>(exponent), negative};
   return negative ? -value : value;
 }
 
 }  // namespace
 
-std::optional<NumericResult> ReadPlainDecimal(std::string_view text) {
+std::optional<NumericResult> ReadPlainDecimal(std::string_view text, TypedDecimal* typed) {
+  TypedDecimal decimal;
+  if (typed != nullptr) *typed = decimal;
   if (text.empty()) return std::nullopt;
-  if (const auto exact = ExactShortDecimal(text)) return NumericResult{*exact, false};
+  if (const auto exact = ExactShortDecimal(text, decimal)) {
+    if (typed != nullptr) *typed = decimal;
+    return NumericResult{*exact, false};
+  }
   // from_chars takes no plus sign; after a digit or a point it reads no "inf" or "nan", which
   // NumericValue reads as 0.
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
@@ -129,9 +131,10 @@ std::optional<NumericResult> ReadPlainDecimal(std::string_view text) {
   return NumericResult{value, false};
 }
 
-std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error) {
+std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error,
+                                            TypedDecimal* typed) {
   // A plain decimal is a line the line input passes as it stands.
-  if (const auto plain = ReadPlainDecimal(text)) return plain;
+  if (const auto plain = ReadPlainDecimal(text, typed)) return plain;
   const std::optional<std::string> line = AcceptTypedLine(text);
   if (!line) {
     error = "the form answers \"Redo from start\" to a comma, or to text after a closing quote";
@@ -141,7 +144,7 @@ std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& 
     error = "a value can not begin with M";
     return std::nullopt;
   }
-  if (const auto plain = ReadPlainDecimal(*line)) return plain;
+  if (const auto plain = ReadPlainDecimal(*line, typed)) return plain;
   if (const auto decimal = WithoutPrefix(*line)) return NumericValue(*decimal);
   return NumericValue(*line);
 }

@@ -2,6 +2,7 @@
 // (NumericValue), with the engineer's SI prefixes on top: 20k, 4k7, 2.2M, 100m.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,18 @@ namespace quillden {
 // 20000 give the same number. nullopt, with `error` set, for a text the line input refuses (a
 // comma, text after a closing quote) and for one beginning with M, which in the form means "back
 // to the menu", not a value.
-std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error);
+// `typed`, where given, receives the digits and exponent of a plain decimal read exactly (digits
+// 0 for any other text), from which its float's text can be written without a search.
+struct TypedDecimal {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  bool negative = false;
+};
+std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error,
+                                            TypedDecimal* typed = nullptr);
 
 // A plain decimal ([-+]digits[.digits][E[-+]digits], nothing else) read with std::from_chars,
 // which rounds as NumericValue does; nullopt for any other text, which NumericValue then reads.
-std::optional<NumericResult> ReadPlainDecimal(std::string_view text);
+std::optional<NumericResult> ReadPlainDecimal(std::string_view text, TypedDecimal* typed = nullptr);
 
 }  // namespace quillden

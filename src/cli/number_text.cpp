@@ -15,7 +15,8 @@ namespace {
 // power of ten, rounded to odd, which decides every comparison exactly for floats. The writer
 // checker under bench/ compares the result with std::to_chars for every float bit pattern.
 
-constexpr int kMinExponent = -149;  // of the least significant bit of a subnormal
+constexpr float kWholeLimit = 16777216.0f;  // 2^24: every whole float below it is exact
+constexpr int kMinExponent = -149;          // of the least significant bit of a subnormal
 constexpr std::uint32_t kHiddenBit = std::uint32_t{1} << 23;
 
 // floor(e log10(2)), floor(e log10(2) + log10(3/4)) and floor(e log2(10)) for the exponents here.
@@ -176,16 +177,110 @@ void WritePair(char* out, std::uint32_t n) {
   std::memcpy(out, kDigitPairs + static_cast<std::size_t>(n) * 2, 2);
 }
 
-// The nine digits of n < 10^9, leading zeros included, at out[0] to out[8].
-void WriteNineDigits(char* out, std::uint32_t n) {
-  const std::uint32_t first = n / 100000000;
-  out[0] = static_cast<char>('0' + first);
-  n -= first * 100000000;
-  const std::uint32_t high = n / 10000, low = n % 10000;
-  WritePair(out + 1, high / 100);
-  WritePair(out + 3, high % 100);
-  WritePair(out + 5, low / 100);
-  WritePair(out + 7, low % 100);
+// Up to eight characters held in a word, the first in the lowest byte; a store writes all eight.
+// Digits made and kept in a register are not read back from memory, so no load waits on the many
+// small stores that would otherwise have written them.
+using Chars = std::uint64_t;
+
+void Store(char* out, Chars chars) {
+  if constexpr (std::endian::native == std::endian::big) chars = __builtin_bswap64(chars);
+  std::memcpy(out, &chars, sizeof chars);
+}
+
+// The eight digits of n < 10^8, leading zeros included: its halves, quarters and digits split in
+// the lanes of one word at once (a quotient by 100 or 10 as a product and a shift).
+Chars EightDigits(std::uint32_t n) {
+  std::uint64_t x = n / 10000 | std::uint64_t{n % 10000} << 32;
+  std::uint64_t q = ((x * 5243) >> 19) & 0x0000007F0000007F;  // each half / 100
+  x = q | (x - q * 100) << 16;
+  q = ((x * 103) >> 10) & 0x000F000F000F000F;  // each quarter / 10
+  x = q | (x - q * 10) << 8;
+  return x + 0x3030303030303030;
+}
+
+// The first digit of a nine-digit decimal and the others, or (no first) the digits of a shorter
+// one: `chars` holds `count` of them.
+struct DecimalChars {
+  char first;  // '\0' where there are eight digits or fewer
+  Chars chars;
+  int count;
+};
+
+DecimalChars MakeDecimalChars(std::uint32_t n, int digits) {
+  if (digits == 9) {
+    const std::uint32_t first = n / 100000000;
+    return {static_cast<char>('0' + first), EightDigits(n - first * 100000000), 8};
+  }
+  return {'\0', EightDigits(n) >> (8 * (8 - digits)), digits};
+}
+
+// Writes sign-less digits x 10^e, the shortest decimal of `value`, in std::to_chars's format.
+char* WriteDecimal(char* out, std::uint32_t significand, int e, float value) {
+  // The stores below write whole words, which is why the writers may write up to
+  // kShortestTextMax bytes.
+  const int n = ShortDigitCount(significand);
+  const DecimalChars d = MakeDecimalChars(significand, n);
+  // The plain form where it is no longer than the exponent form (d.ddde-XX).
+  const int scientificExponent = n - 1 + e;
+  const int plainLength = e >= 0                    ? n + e
+                          : scientificExponent >= 0 ? n + 1
+                                                    : n + 1 - scientificExponent;
+  const int scientificLength = n + (n > 1 ? 1 : 0) + 4;
+  char* p = out;
+  if (plainLength <= scientificLength) {
+    if (e >= 0) {
+      if (!(std::fabs(value) < kWholeLimit)) {
+        // A whole number of 2^24 or more: its exact value, as printf writes it.
+        const auto whole = static_cast<std::uint64_t>(std::fabs(value));
+        const int count = DigitCount(whole);
+        WriteDigits(out + count, whole, count);
+        return out + count;
+      }
+      // Here the digits and zeros are exact (at most five zeros, or the exponent form is shorter).
+      if (d.first != '\0') *p++ = d.first;
+      Store(p, d.chars);
+      std::memcpy(out + n, "00000000", 8);
+      return out + n + e;
+    }
+    if (scientificExponent >= 0) {
+      // ddd.ddd: the digits, the point over the first after the whole part, then those again
+      // from there.
+      int whole = scientificExponent + 1;
+      if (d.first != '\0') {
+        *p++ = d.first;
+        --whole;
+      }
+      Store(p, d.chars);
+      p[whole] = '.';
+      Store(p + whole + 1, d.chars >> (8 * whole));
+      return out + n + 1;
+    }
+    // 0.000ddd, with at most three zeros before the digits (or the exponent form is shorter)
+    std::memcpy(p, "0.000000", 8);
+    p += 1 - scientificExponent;
+    if (d.first != '\0') *p++ = d.first;
+    Store(p, d.chars);
+    return p + d.count;
+  }
+  // d.ddde+XX
+  if (d.first != '\0') {
+    p[0] = d.first;
+    p[1] = '.';
+    Store(p + 2, d.chars);
+    p += 2 + d.count;
+  } else if (n > 1) {
+    p[0] = static_cast<char>(d.chars);
+    p[1] = '.';
+    Store(p + 2, d.chars >> 8);
+    p += n + 1;
+  } else {
+    *p++ = static_cast<char>(d.chars);
+  }
+  *p++ = 'e';
+  *p++ = scientificExponent < 0 ? '-' : '+';
+  WritePair(p, static_cast<std::uint32_t>(scientificExponent < 0 ? -scientificExponent
+                                                                 : scientificExponent));
+  return p + 2;
 }
 
 }  // namespace
@@ -197,33 +292,18 @@ char* WholeFloatText(char* out, float value) {
     *out++ = '0';
     return out;
   }
-  constexpr float kLimit = 16777216.0f;  // 2^24: every whole float below it is exact
-  if (!(value > -kLimit && value < kLimit)) return nullptr;
+  if (!(value > -kWholeLimit && value < kWholeLimit)) return nullptr;
   const auto whole = static_cast<std::int32_t>(value);
   if (static_cast<float>(whole) != value) return nullptr;
-  char digits[12];
-  char* end = std::to_chars(digits, digits + sizeof digits, whole < 0 ? -whole : whole).ptr;
-  const int count = static_cast<int>(end - digits);
-  int kept = count;
-  while (kept > 1 && digits[kept - 1] == '0') --kept;
-  // d.ddde+XX: the exponent has two digits below 100.
-  const int scientific = kept + (kept > 1 ? 1 : 0) + 4;
   if (whole < 0) *out++ = '-';
-  if (count <= scientific) {
-    for (int i = 0; i < count; ++i) *out++ = digits[i];
-    return out;
+  // Its shortest decimal is its own digits, without their trailing zeros.
+  auto digits = static_cast<std::uint32_t>(whole < 0 ? -whole : whole);
+  int exponent = 0;
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++exponent;
   }
-  *out++ = digits[0];
-  if (kept > 1) {
-    *out++ = '.';
-    for (int i = 1; i < kept; ++i) *out++ = digits[i];
-  }
-  const int exponent = count - 1;
-  *out++ = 'e';
-  *out++ = '+';
-  *out++ = static_cast<char>('0' + exponent / 10);
-  *out++ = static_cast<char>('0' + exponent % 10);
-  return out;
+  return WriteDecimal(out, digits, exponent, value);
 }
 
 char* ShortestFloatText(char* out, float value) {
@@ -250,61 +330,30 @@ char* ShortestFloatText(char* out, float value) {
     decimal.digits /= 10;
     ++decimal.exponent;
   }
-  // The digits at buffer[0] to buffer[n - 1]; every copy below moves a whole block of 16 bytes,
-  // which is why ShortestFloatText may write up to kShortestTextMax bytes.
-  const int n = ShortDigitCount(decimal.digits);
-  char nine[9 + 16] = {};
-  WriteNineDigits(nine, decimal.digits);
-  const char* digits = nine + 9 - n;
-  // The plain form where it is no longer than the exponent form (d.ddde-XX).
-  const int e = decimal.exponent;
-  const int scientificExponent = n - 1 + e;
-  const int plainLength = e >= 0                    ? n + e
-                          : scientificExponent >= 0 ? n + 1
-                                                    : n + 1 - scientificExponent;
-  const int scientificLength = n + (n > 1 ? 1 : 0) + 4;
-  if (plainLength <= scientificLength) {
-    if (e >= 0) {
-      if (q > 0) {
-        // A whole number of 2^24 or more: its exact value, as printf writes it.
-        const std::uint64_t whole = std::uint64_t{c} << q;
-        const int count = DigitCount(whole);
-        WriteDigits(out + count, whole, count);
-        return out + count;
-      }
-      // Here the digits and zeros are exact (at most five zeros, or the exponent form is shorter).
-      std::memcpy(out, digits, 16);
-      std::memcpy(out + n, "00000000", 8);
-      return out + n + e;
-    }
-    if (scientificExponent >= 0) {
-      // ddd.ddd
-      const int whole = scientificExponent + 1;
-      std::memcpy(out, digits, 16);
-      out[whole] = '.';
-      std::memcpy(out + whole + 1, digits + whole, 16);
-      return out + n + 1;
-    }
-    // 0.000ddd, with at most three zeros before the digits (or the exponent form is shorter)
-    const int zeros = -scientificExponent - 1;
-    std::memcpy(out, "0.000000", 8);
-    std::memcpy(out + 2 + zeros, digits, 16);
-    return out + 2 + zeros + n;
+  return WriteDecimal(out, decimal.digits, decimal.exponent, value);
+}
+
+char* TypedFloatText(char* out, float value, bool negative, std::uint32_t digits, int exponent) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                       1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  constexpr int kMaxExponent = 12;
+  if (digits == 0 || digits > kMaxTypedDigits || exponent < -kMaxExponent ||
+      exponent > kMaxExponent) {
+    return nullptr;
   }
-  // d.ddde+XX
-  out[0] = digits[0];
-  if (n > 1) {
-    out[1] = '.';
-    std::memcpy(out + 2, digits + 1, 16);
-    out += n + 1;
-  } else {
-    out += 1;
+  // As the entry was read: the exact digits and power of ten, one rounding to double, then float.
+  const double magnitude = exponent < 0 ? digits / kPowers[-exponent] : digits * kPowers[exponent];
+  const auto read = static_cast<float>(negative ? -magnitude : magnitude);
+  if (std::bit_cast<std::uint32_t>(read) != std::bit_cast<std::uint32_t>(value) ||
+      !(std::fabs(value) < kWholeLimit)) {
+    return nullptr;
   }
-  *out++ = 'e';
-  *out++ = scientificExponent < 0 ? '-' : '+';
-  WritePair(out, static_cast<std::uint32_t>(scientificExponent < 0 ? -scientificExponent
-                                                                   : scientificExponent));
-  return out + 2;
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++exponent;
+  }
+  if (negative) *out++ = '-';
+  return WriteDecimal(out, digits, exponent, value);
 }
 
 }  // namespace quillden
