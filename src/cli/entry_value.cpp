@@ -81,15 +81,21 @@ std::optional<double> ExactShortDecimal(std::string_view text, TypedDecimal& typ
   const char* const last = p + text.size();
   const bool negative = p != last && *p == '-';
   if (p != last && (*p == '-' || *p == '+')) ++p;
+  // The digits and one point in one pass: a loop's end is a jump the processor guesses wrong.
   std::uint64_t digits = 0;
-  const char* const first = p;
-  for (; p != last && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
-  std::ptrdiff_t count = p - first, exponent = 0;
-  if (p != last && *p == '.') {
-    const char* const fraction = ++p;
-    for (; p != last && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    exponent = fraction - p;
-    count -= exponent;
+  std::ptrdiff_t count = 0, exponent = 0;
+  bool point = false;
+  for (; p != last; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+      ++count;
+      exponent -= point ? 1 : 0;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
   }
   if (count == 0 || count > kMaxDigits || digits > kMaxExact) return std::nullopt;
   if (p != last && (*p == 'e' || *p == 'E')) {
@@ -133,7 +139,13 @@ std::optional<NumericResult> ReadPlainDecimal(std::string_view text, TypedDecima
 
 std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error,
                                             TypedDecimal* typed) {
-  // A plain decimal is a line the line input passes as it stands.
+  // A plain decimal is a line the line input passes as it stands. The short ones first, the
+  // result built in place: a copy of the one ReadPlainDecimal returns would wait for its stores.
+  TypedDecimal decimal;
+  if (const auto exact = ExactShortDecimal(text, decimal)) {
+    if (typed != nullptr) *typed = decimal;
+    return NumericResult{*exact, false};
+  }
   if (const auto plain = ReadPlainDecimal(text, typed)) return plain;
   const std::optional<std::string> line = AcceptTypedLine(text);
   if (!line) {

@@ -198,20 +198,21 @@ Chars EightDigits(std::uint32_t n) {
   return x + 0x3030303030303030;
 }
 
-// The first digit of a nine-digit decimal and the others, or (no first) the digits of a shorter
-// one: `chars` holds `count` of them.
+// The digits of a decimal: its ninth from the end (a first of nine, '0' where there are fewer, then
+// not written) and the eight or fewer after it. Chosen by products and masks rather than jumps,
+// which the digit counts of random numbers would make the processor guess wrong.
 struct DecimalChars {
-  char first;  // '\0' where there are eight digits or fewer
-  Chars chars;
+  char first;
+  int hasFirst;  // 1 or 0
+  Chars chars;   // `count` digits
   int count;
 };
 
 DecimalChars MakeDecimalChars(std::uint32_t n, int digits) {
-  if (digits == 9) {
-    const std::uint32_t first = n / 100000000;
-    return {static_cast<char>('0' + first), EightDigits(n - first * 100000000), 8};
-  }
-  return {'\0', EightDigits(n) >> (8 * (8 - digits)), digits};
+  const std::uint32_t first = n / 100000000;
+  const int count = digits < 8 ? digits : 8;
+  return {static_cast<char>('0' + first), digits == 9 ? 1 : 0,
+          EightDigits(n - first * 100000000) >> (8 * (8 - count)), count};
 }
 
 // Writes sign-less digits x 10^e, the shortest decimal of `value`, in std::to_chars's format.
@@ -237,7 +238,8 @@ char* WriteDecimal(char* out, std::uint32_t significand, int e, float value) {
         return out + count;
       }
       // Here the digits and zeros are exact (at most five zeros, or the exponent form is shorter).
-      if (d.first != '\0') *p++ = d.first;
+      *p = d.first;
+      p += d.hasFirst;
       Store(p, d.chars);
       std::memcpy(out + n, "00000000", 8);
       return out + n + e;
@@ -245,11 +247,9 @@ char* WriteDecimal(char* out, std::uint32_t significand, int e, float value) {
     if (scientificExponent >= 0) {
       // ddd.ddd: the digits, the point over the first after the whole part, then those again
       // from there.
-      int whole = scientificExponent + 1;
-      if (d.first != '\0') {
-        *p++ = d.first;
-        --whole;
-      }
+      *p = d.first;
+      p += d.hasFirst;
+      const int whole = scientificExponent + 1 - d.hasFirst;
       Store(p, d.chars);
       p[whole] = '.';
       Store(p + whole + 1, d.chars >> (8 * whole));
@@ -258,24 +258,17 @@ char* WriteDecimal(char* out, std::uint32_t significand, int e, float value) {
     // 0.000ddd, with at most three zeros before the digits (or the exponent form is shorter)
     std::memcpy(p, "0.000000", 8);
     p += 1 - scientificExponent;
-    if (d.first != '\0') *p++ = d.first;
+    *p = d.first;
+    p += d.hasFirst;
     Store(p, d.chars);
     return p + d.count;
   }
-  // d.ddde+XX
-  if (d.first != '\0') {
-    p[0] = d.first;
-    p[1] = '.';
-    Store(p + 2, d.chars);
-    p += 2 + d.count;
-  } else if (n > 1) {
-    p[0] = static_cast<char>(d.chars);
-    p[1] = '.';
-    Store(p + 2, d.chars >> 8);
-    p += n + 1;
-  } else {
-    *p++ = static_cast<char>(d.chars);
-  }
+  // d.ddde+XX: the first digit, a point and the others (a single digit stands alone: the exponent
+  // is written over the point).
+  p[0] = d.hasFirst != 0 ? d.first : static_cast<char>(d.chars);
+  p[1] = '.';
+  Store(p + 2, d.hasFirst != 0 ? d.chars : d.chars >> 8);
+  p += n > 1 ? n + 1 : 1;
   *p++ = 'e';
   *p++ = scientificExponent < 0 ? '-' : '+';
   WritePair(p, static_cast<std::uint32_t>(scientificExponent < 0 ? -scientificExponent

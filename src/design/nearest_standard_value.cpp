@@ -72,9 +72,20 @@ StandardValue NearestStandardValue(const StandardValueIndex& index, float target
   } else {
     last = values.size();
   }
-  // Every value before `first` lies below the target, every one from `last` above it.
-  const auto above = std::upper_bound(values.begin() + static_cast<std::ptrdiff_t>(first),
-                                      values.begin() + static_cast<std::ptrdiff_t>(last), target);
+  // Every value before `first` lies below the target, every one from `last` above it: the first
+  // above it, by halving the range without a branch on each comparison, which a random target
+  // would make the processor guess wrong half the time.
+  auto above = values.begin() + static_cast<std::ptrdiff_t>(first);
+  if (std::size_t length = last - first; length > 0) {
+    while (length > 1) {
+      const std::size_t half = length / 2;
+      // The step times 0 or 1, which compiles to no jump.
+      const bool below = above[static_cast<std::ptrdiff_t>(half) - 1] <= target;
+      above += static_cast<std::ptrdiff_t>(half) * static_cast<std::ptrdiff_t>(below);
+      length -= half;
+    }
+    above += *above <= target ? 1 : 0;
+  }
   if (above == values.end()) return {values.back(), target != values.back(), lastRecord};
   const long upperRecord = static_cast<long>(above - values.begin()) + 1;
   const float upper = *above;
