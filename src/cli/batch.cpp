@@ -13,8 +13,12 @@ namespace {
 
 constexpr std::size_t kMaxColumns = 64;
 
-std::string_view Trimmed(std::string_view text) {
+inline std::string_view Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  // Most fields have nothing to trim.
+  if (!text.empty() && !blank(text.front()) && !blank(text.back()) && text.front() != '"') {
+    return text;
+  }
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {

@@ -226,11 +226,19 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   };
+  const auto putBlock = [&p, &put](const ShortText& block, std::string_view text) {
+    if (block.size == 0xFF) return put(text);
+    std::memcpy(p, block.bytes.data(), block.bytes.size());
+    p += block.size;
+  };
   if (line) {
     p = std::to_chars(p, p + 24, *line).ptr;
     *p++ = ',';
   }
-  put(SupplyName(result.mode));
+  // Fixed-size copies of the supply's name and the tables' (their ends and blanks included).
+  const bool dual = result.mode == SupplyMode::Dual;
+  std::memcpy(p, dual ? "dual\0\0\0" : "single\0", 8);
+  p += dual ? 4 : 6;
   for (std::size_t i = 0; i < std::size(kStateNumbers); ++i) {
     const StateNumber& n = kStateNumbers[i];
     *p++ = ',';
@@ -239,7 +247,7 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     const Component* c = n.place >= 0 ? result.byPlace[static_cast<std::size_t>(n.place)] : nullptr;
     if (c != nullptr &&
         std::bit_cast<std::uint32_t>(c->standard) == std::bit_cast<std::uint32_t>(value)) {
-      put(*c->standardText);
+      putBlock(*c->standardBlock, *c->standardText);
       continue;
     }
     // An entry is most often written as it was typed.
@@ -262,11 +270,15 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
   for (const Component* c : result.byPlace) {
     *p++ = ',';
     // The panel's texts hold no comma or quote.
-    if (c != nullptr) put(*c->shown);
+    if (c != nullptr) putBlock(*c->shownBlock, *c->shown);
   }
   for (const Component* c : result.byPlace) {
     *p++ = ',';
-    if (c != nullptr) put(c->outside ? "true" : "false");
+    if (c != nullptr) {
+      // One store of eight bytes (both texts have that many, their ends included), no call.
+      std::memcpy(p, c->outside ? "true\0\0\0" : "false\0\0", 8);
+      p += c->outside ? 4 : 5;
+    }
   }
   if (verification != nullptr) {
     // The verification's columns stand between the design's and the line end.

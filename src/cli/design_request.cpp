@@ -134,9 +134,15 @@ bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error) {
   const auto add = [&](const SnapPair& pair, const LoadedTable& table, const StandardValue& found,
                        const char* name) {
     const auto record = static_cast<std::size_t>(found.record - 1);
-    result.components[n++] = Component{
-        name,       state.*pair.ideal, found.value, &table.shown[record], &table.valueText[record],
-        table.file, found.outsideTable};
+    result.components[n++] = Component{name,
+                                       state.*pair.ideal,
+                                       found.value,
+                                       &table.shown[record],
+                                       &table.valueText[record],
+                                       &table.shownBlock[record],
+                                       &table.valueBlock[record],
+                                       table.file,
+                                       found.outsideTable};
   };
   for (std::size_t i = 0; i < resistorPairs.size(); ++i) {
     add(resistorPairs[i], *resistors, foundResistors[i], resistorPairs[i].name);

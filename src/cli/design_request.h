@@ -63,6 +63,8 @@ struct Component {
   float standard;
   const std::string* shown;         // the panel's text for the standard value
   const std::string* standardText;  // its shortest decimal
+  const ShortText* shownBlock;      // the two in blocks, for the CSV
+  const ShortText* standardBlock;
   const TableFile* table;
   bool outside;
 };

@@ -49,11 +49,13 @@ const LoadedTable* TableSet::Get(const TableFile& file, TableError& error) {
     return nullptr;
   }
   auto loaded =
-      std::make_unique<LoadedTable>(LoadedTable{&file, StandardValueIndex(table), {}, {}});
+      std::make_unique<LoadedTable>(LoadedTable{&file, StandardValueIndex(table), {}, {}, {}, {}});
   const bool capacitors = std::string_view(file.name) == kCapacitors.name;
   for (float value : loaded->index.Values()) {
     loaded->shown.push_back(capacitors ? ShownCapacitanceUtf8(value) : ShownResistanceUtf8(value));
     loaded->valueText.push_back(ShortestString(value));
+    loaded->shownBlock.push_back(ShortText::Of(loaded->shown.back()));
+    loaded->valueBlock.push_back(ShortText::Of(loaded->valueText.back()));
   }
   loaded_[slot] = std::move(loaded);
   return loaded_[slot].get();

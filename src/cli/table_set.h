@@ -2,17 +2,36 @@
 // first use, then searched in memory; with every record's texts made once.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "design/nearest_standard_value.h"
 #include "design/table_files.h"
 
 namespace quillden {
+
+// A text of at most 16 bytes in a block of 16, for a copy of a fixed size; `size` 0xFF where the
+// text is longer (then copied from its string).
+struct ShortText {
+  std::array<char, 16> bytes{};
+  std::uint8_t size = 0xFF;
+
+  static ShortText Of(std::string_view text) {
+    ShortText block;
+    if (text.size() <= block.bytes.size()) {
+      std::copy(text.begin(), text.end(), block.bytes.begin());
+      block.size = static_cast<std::uint8_t>(text.size());
+    }
+    return block;
+  }
+};
 
 struct LoadedTable {
   const TableFile* file = nullptr;
@@ -21,6 +40,9 @@ struct LoadedTable {
   // padding) and as its shortest decimal ("22600").
   std::vector<std::string> shown;
   std::vector<std::string> valueText;
+  // The same texts in blocks of a fixed size, which a CSV row copies whole, without a call.
+  std::vector<ShortText> shownBlock;
+  std::vector<ShortText> valueBlock;
 };
 
 // Why a table can not be used: its path and the reason.
