@@ -81,8 +81,8 @@ std::optional<EntryRefusal> EnterRequest(const RequestTexts& request, DesignStat
   state.menuChoice = request.mode == SupplyMode::Dual ? 1 : 2;
   notes = EntryNotes{};
   if (typed != nullptr) typed->fill(TypedDecimal{});
+  std::string error;  // set only where the entry is refused
   for (const RequestField field : kFormOrder) {
-    std::string error;
     const auto index = static_cast<std::size_t>(field);
     const auto number = ReadEntryValue(request.entries[index], error,
                                        typed != nullptr ? &(*typed)[index] : nullptr);
