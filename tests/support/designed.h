@@ -35,5 +35,23 @@ inline Designed Design(const Requirements& r) {
 // The two traced requests: 60 Hz to 20 kHz, 1 V in, 10 V out, 12 V, 10 kohm, 1 % parts.
 inline const Requirements kTracedDual{};
 inline const Requirements kTracedSingle{.mode = SupplyMode::Single};
+// 5 % parts on a dual supply, a 400 Hz to 50 kHz band.
+inline const Requirements kDualFivePercent{.mode = SupplyMode::Dual,
+                                           .fLow = 400,
+                                           .fHigh = 50000,
+                                           .vin = 0.5,
+                                           .vout = 12,
+                                           .vcc = 15,
+                                           .load = 2200,
+                                           .tolerance = 5};
+// 10 % parts on a single supply, a light load.
+inline const Requirements kSingleTenPercent{.mode = SupplyMode::Single,
+                                            .fLow = 100,
+                                            .fHigh = 10000,
+                                            .vin = 0.2f,
+                                            .vout = 6,
+                                            .vcc = 9,
+                                            .load = 47000,
+                                            .tolerance = 10};
 
 }  // namespace quillden::testing

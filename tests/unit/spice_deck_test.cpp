@@ -106,6 +106,8 @@ TEST_P(SpiceDeckAgrees, WithTheReport) {
   EXPECT_NEAR(PhaseDifference(figure("phaseatfhigh"), report.atFHigh.phaseDeg), 0, 1);
 }
 
+using testing::kDualFivePercent;
+using testing::kSingleTenPercent;
 using testing::kTracedDual;
 using testing::kTracedSingle;
 constexpr SupplyMode kDual = SupplyMode::Dual;
@@ -115,26 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     Designs, SpiceDeckAgrees,
     ::testing::Values(
         DeckCase{"TracedDual", kTracedDual}, DeckCase{"TracedSingle", kTracedSingle},
-        // 5 % parts, a 400 Hz to 50 kHz band.
-        DeckCase{"DualFivePercent",
-                 {.mode = kDual,
-                  .fLow = 400,
-                  .fHigh = 50000,
-                  .vin = 0.5,
-                  .vout = 12,
-                  .vcc = 15,
-                  .load = 2200,
-                  .tolerance = 5}},
-        // 10 % parts, a light load.
-        DeckCase{"SingleTenPercent",
-                 {.mode = kSingle,
-                  .fLow = 100,
-                  .fHigh = 10000,
-                  .vin = 0.2,
-                  .vout = 6,
-                  .vcc = 9,
-                  .load = 47000,
-                  .tolerance = 10}},
+        DeckCase{"DualFivePercent", kDualFivePercent},
+        DeckCase{"SingleTenPercent", kSingleTenPercent},
         // A gain just above 1: the bandwidth is nearly the whole GBW.
         DeckCase{"GainNearOne",
                  {.mode = kDual,

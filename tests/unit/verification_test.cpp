@@ -23,6 +23,8 @@ namespace {
 
 using testing::Design;
 using testing::Designed;
+using testing::kDualFivePercent;
+using testing::kSingleTenPercent;
 using testing::kTracedDual;
 using testing::kTracedSingle;
 using testing::Requirements;
@@ -175,22 +177,8 @@ TEST(Verification, EdgesLieOnTheMinusThreeDbLine) {
 const Requirements kSpread[] = {
     kTracedDual,
     kTracedSingle,
-    {.mode = kDual,
-     .fLow = 400,
-     .fHigh = 50000,
-     .vin = 0.5,
-     .vout = 12,
-     .vcc = 15,
-     .load = 2200,
-     .tolerance = 5},
-    {.mode = kSingle,
-     .fLow = 100,
-     .fHigh = 10000,
-     .vin = 0.2f,
-     .vout = 6,
-     .vcc = 9,
-     .load = 47000,
-     .tolerance = 10},
+    kDualFivePercent,
+    kSingleTenPercent,
     {.mode = kDual, .fLow = 60, .fHigh = 5000, .vin = 4, .vout = 4.2f, .tolerance = 10},
     {.mode = kSingle, .fLow = 60, .fHigh = 800, .vin = 0.005f, .vout = 5, .tolerance = 5},
 };
