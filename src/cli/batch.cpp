@@ -1,6 +1,8 @@
 #include "cli/batch.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -27,21 +29,46 @@ inline std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// Splits a CSV line at its commas; false when it has more than kMaxColumns fields.
+// One bit for each comma among the eight bytes of `word` (the first byte in the lowest bit).
+inline unsigned CommaBits(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  const std::uint64_t x = word ^ 0x2C2C2C2C2C2C2C2C;  // a comma becomes a zero byte
+  // The top bit of each byte that is zero, exactly (no carry crosses from byte to byte).
+  const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+  // Gathers the eight top bits into one byte.
+  return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080) >> 56);
+}
+
+// Splits a CSV line at its commas; false when it has more than kMaxColumns fields. The line must
+// be readable LineReader::kReadPast bytes past its end: it is searched 64 bytes at a time, a
+// word at a time, the same steps for every line, and then comma by comma, as many as a request
+// line always has.
 bool Split(std::string_view line, std::array<std::string_view, kMaxColumns>& fields,
            std::size_t& count) {
+  static_assert(LineReader::kReadPast >= 64);
   count = 0;
-  const char* start = line.data();
-  const char* const end = start + line.size();
-  // One pass over the line's few short fields.
-  for (const char* p = start; p != end; ++p) {
-    if (*p != ',') continue;
-    if (count == kMaxColumns) return false;
-    fields[count++] = Trimmed(std::string_view(start, static_cast<std::size_t>(p - start)));
-    start = p + 1;
+  const char* const begin = line.data();
+  const std::size_t size = line.size();
+  std::size_t start = 0;
+  for (std::size_t block = 0; block < size; block += 64) {
+    std::uint64_t commas = 0;
+    for (std::size_t w = 0; w < 8; ++w) {
+      std::uint64_t word;
+      std::memcpy(&word, begin + block + 8 * w, sizeof word);
+      commas |= std::uint64_t{CommaBits(word)} << (8 * w);
+    }
+    // Only the line's own bytes.
+    if (const std::size_t left = size - block; left < 64) commas &= (std::uint64_t{1} << left) - 1;
+    for (; commas != 0; commas &= commas - 1) {
+      const std::size_t comma = block + static_cast<std::size_t>(std::countr_zero(commas));
+      if (count == kMaxColumns) return false;
+      fields[count++] = Trimmed(std::string_view(begin + start, comma - start));
+      start = comma + 1;
+    }
   }
   if (count == kMaxColumns) return false;
-  fields[count++] = Trimmed(std::string_view(start, static_cast<std::size_t>(end - start)));
+  fields[count++] = Trimmed(std::string_view(begin + start, size - start));
   return true;
 }
 
@@ -103,8 +130,9 @@ using Fields = std::array<std::string_view, kMaxColumns>;
 bool ReadRequest(std::string_view line, const Columns& columns, Fields& fields,
                  RequestTexts& request, std::string& error) {
   std::size_t count = 0;
-  if (!Split(line, fields, count) || count != columns.count) {
-    error = "the line has " + (count == kMaxColumns ? "too many" : std::to_string(count)) +
+  const bool split = Split(line, fields, count);
+  if (!split || count != columns.count) {
+    error = "the line has " + (split ? std::to_string(count) : "too many") +
             " fields where the header has " + std::to_string(columns.count);
     return false;
   }

@@ -253,6 +253,10 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     // An entry is most often written as it was typed.
     if (const int entry = kEntryOfStateNumber[i]; entry >= 0) {
       const TypedDecimal& typed = result.typed[static_cast<std::size_t>(entry)];
+      if (typed.written != nullptr && typed.floatBits == std::bit_cast<std::uint32_t>(value)) {
+        put(std::string_view(typed.written, typed.writtenLength));
+        continue;
+      }
       if (typed.digits != 0 && typed.digits <= kMaxTypedDigits) {
         if (char* end = TypedFloatText(p, value, typed.negative,
                                        static_cast<std::uint32_t>(typed.digits), typed.exponent)) {

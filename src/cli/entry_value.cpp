@@ -1,5 +1,6 @@
 #include "cli/entry_value.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <system_error>
@@ -66,12 +67,37 @@ std::optional<std::string> WithoutPrefix(std::string_view text) {
   return sign + std::string(whole) + "." + std::string(fraction) + "E" + std::to_string(exponent);
 }
 
+// Whether `text`, a decimal of `count` digits making `digits` x 10^exponent (with at most one
+// point and no exponent part where `plain`), is exactly what ShortestText writes for the float it
+// is read to, so that it can be copied as it stands. That writes the shortest decimal that reads
+// back to the float; one of at most six digits, with at most 12 after the point, is that decimal
+// (see TypedFloatText), and the form is then std::to_chars's: no sign, no leading zero but the one
+// before a point, no trailing zero after one, and the plain form only where it is no longer than
+// the exponent form: whole numbers of up to five digits, and at most two zeros after "0." (three
+// before two digits or more).
+bool AsShortestWrites(std::string_view text, std::uint64_t digits, std::ptrdiff_t count,
+                      std::ptrdiff_t exponent, bool point, bool plain) {
+  constexpr std::uint64_t kMaxDigits = 999999;
+  if (!plain || digits > kMaxDigits || !IsDigit(text.front())) return false;
+  if (!point) return text.size() <= 5 && (text.front() != '0' || text.size() == 1);
+  const char lastChar = text.back();
+  if (lastChar == '0' || lastChar == '.' || exponent < -12) return false;
+  if (text.front() != '0') return true;
+  if (text[1] != '.') return false;
+  // 0.000ddd: the zeros after the point are the digits but the leading one and the significant.
+  const int significant = 1 + (digits >= 10) + (digits >= 100) + (digits >= 1000) +
+                          (digits >= 10000) + (digits >= 100000);
+  const std::ptrdiff_t zeros = count - 1 - significant;
+  return zeros <= 2 + (significant > 1 ? 1 : 0);
+}
+
 // A decimal whose digits make a whole number up to 2^53 and whose exponent (the point included)
 // lies within 10^-22 and 10^22: both the digits and the power of ten are exact doubles, so one
 // product or quotient, rounded once, is the correctly rounded value that std::from_chars gives.
-// nullopt for any other text, which from_chars then reads. `typed` receives the digits and the
-// exponent.
-std::optional<double> ExactShortDecimal(std::string_view text, TypedDecimal& typed) {
+// False for any other text, which from_chars then reads. `typed` receives the digits and the
+// exponent. (A plain double and a flag: an optional's flag, stored as a byte and read back within
+// a word, would stall the caller.)
+bool ExactShortDecimal(std::string_view text, double& result, TypedDecimal& typed) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -81,10 +107,10 @@ std::optional<double> ExactShortDecimal(std::string_view text, TypedDecimal& typ
   const char* const last = p + text.size();
   const bool negative = p != last && *p == '-';
   if (p != last && (*p == '-' || *p == '+')) ++p;
-  // The digits and one point in one pass: a loop's end is a jump the processor guesses wrong.
   std::uint64_t digits = 0;
   std::ptrdiff_t count = 0, exponent = 0;
   bool point = false;
+  // The digits and one point in one pass: a loop's end is a jump the processor guesses wrong.
   for (; p != last; ++p) {
     const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
     if (digit < 10) {
@@ -97,21 +123,28 @@ std::optional<double> ExactShortDecimal(std::string_view text, TypedDecimal& typ
       break;
     }
   }
-  if (count == 0 || count > kMaxDigits || digits > kMaxExact) return std::nullopt;
+  if (count == 0 || count > kMaxDigits || digits > kMaxExact) return false;
+  const bool plain = p == last;
   if (p != last && (*p == 'e' || *p == 'E')) {
     ++p;
     const bool negativeExponent = p != last && *p == '-';
     if (p != last && (*p == '-' || *p == '+')) ++p;
-    if (p == last || last - p > 3) return std::nullopt;
+    if (p == last || last - p > 3) return false;
     int given = 0;
     for (; p != last && IsDigit(*p); ++p) given = given * 10 + (*p - '0');
     exponent += negativeExponent ? -given : given;
   }
-  if (p != last || exponent < -22 || exponent > 22) return std::nullopt;
+  if (p != last || exponent < -22 || exponent > 22) return false;
   double value = static_cast<double>(digits);
   value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
   typed = TypedDecimal{digits, static_cast<int>(exponent), negative};
-  return negative ? -value : value;
+  if (AsShortestWrites(text, digits, count, exponent, point, plain)) {
+    typed.written = text.data();
+    typed.writtenLength = static_cast<std::uint8_t>(text.size());
+    typed.floatBits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+  }
+  result = negative ? -value : value;
+  return true;
 }
 
 }  // namespace
@@ -120,9 +153,9 @@ std::optional<NumericResult> ReadPlainDecimal(std::string_view text, TypedDecima
   TypedDecimal decimal;
   if (typed != nullptr) *typed = decimal;
   if (text.empty()) return std::nullopt;
-  if (const auto exact = ExactShortDecimal(text, decimal)) {
+  if (double exact; ExactShortDecimal(text, exact, decimal)) {
     if (typed != nullptr) *typed = decimal;
-    return NumericResult{*exact, false};
+    return NumericResult{exact, false};
   }
   // from_chars takes no plus sign; after a digit or a point it reads no "inf" or "nan", which
   // NumericValue reads as 0.
@@ -142,9 +175,9 @@ std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& 
   // A plain decimal is a line the line input passes as it stands. The short ones first, the
   // result built in place: a copy of the one ReadPlainDecimal returns would wait for its stores.
   TypedDecimal decimal;
-  if (const auto exact = ExactShortDecimal(text, decimal)) {
+  if (double exact; ExactShortDecimal(text, exact, decimal)) {
     if (typed != nullptr) *typed = decimal;
-    return NumericResult{*exact, false};
+    return NumericResult{exact, false};
   }
   if (const auto plain = ReadPlainDecimal(text, typed)) return plain;
   const std::optional<std::string> line = AcceptTypedLine(text);

@@ -35,7 +35,7 @@ bool LineReader::Fill() {
     start_ = 0;
   }
   errno = 0;
-  const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  const std::size_t got = std::fread(buffer_.data() + end_, 1, kCapacity - end_, file_);
   end_ += got;
   if (got == 0) {
     if (std::ferror(file_)) {

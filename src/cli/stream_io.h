@@ -36,16 +36,23 @@ class LineReader {
   // A line longer than this is skipped and told as `tooLong`, with nothing of its text.
   static constexpr std::size_t kMaxLine = 64 * 1024;
 
-  explicit LineReader(std::FILE* file) : file_(file), buffer_(2 * kMaxLine) {}
+  // A line's memory may be read this many bytes past its end (what lies there is no part of it),
+  // so that a line can be scanned a word at a time.
+  static constexpr std::size_t kReadPast = 64;
+
+  explicit LineReader(std::FILE* file) : file_(file), buffer_(kCapacity + kReadPast) {}
 
   // The next line without its LF or CRLF, including a last line with no line end; false at the
-  // end of the input or after a read error. `tooLong` tells a line that was cut.
+  // end of the input or after a read error. `tooLong` tells a line that was cut. The line stays
+  // valid until the next call.
   bool Next(std::string_view& line, bool& tooLong);
   bool Failed() const { return failed_; }
   const std::string& Reason() const { return reason_; }
 
  private:
   bool Fill();  // reads more behind what is left; false when nothing more came
+
+  static constexpr std::size_t kCapacity = 2 * kMaxLine;  // what is read into the buffer
 
   std::FILE* file_;
   std::vector<char> buffer_;

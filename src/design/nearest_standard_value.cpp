@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace quillden {
 
@@ -52,6 +53,13 @@ StandardValueIndex::StandardValueIndex(const StandardValueTable& table) {
     while (index < values_.size() && values_[index] < smallest) ++index;
     bucketStart_[bucket] = static_cast<std::uint32_t>(index);
   }
+  shortBuckets_ = true;
+  for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+    shortBuckets_ =
+        shortBuckets_ && bucketStart_[bucket + 1] - bucketStart_[bucket] <= kShortBucket;
+  }
+  padded_ = values_;
+  padded_.insert(padded_.end(), kShortBucket, std::numeric_limits<float>::infinity());
 }
 
 void StandardValueIndex::Range(float target, std::size_t& first, std::size_t& last) const {
@@ -76,7 +84,15 @@ StandardValue NearestStandardValue(const StandardValueIndex& index, float target
   // above it, by halving the range without a branch on each comparison, which a random target
   // would make the processor guess wrong half the time.
   auto above = values.begin() + static_cast<std::ptrdiff_t>(first);
-  if (std::size_t length = last - first; length > 0) {
+  if (target > 0 && index.ShortBuckets()) {
+    // The values not above the target among the few from the bucket's first, counted rather
+    // than halved: the same steps for every target, and no loop whose end the processor guesses.
+    const float* from = index.PaddedValues() + first;
+    std::ptrdiff_t notAbove = 0;
+    for (std::size_t i = 0; i < StandardValueIndex::kShortBucket; ++i)
+      notAbove += from[i] <= target;
+    above += notAbove;
+  } else if (std::size_t length = last - first; length > 0) {
     while (length > 1) {
       const std::size_t half = length / 2;
       // The step times 0 or 1, which compiles to no jump.

@@ -36,6 +36,12 @@ class StandardValueIndex {
   const std::vector<float>& Values() const { return values_; }
   // Where the first value above a positive finite `target` can be: [first, last].
   void Range(float target, std::size_t& first, std::size_t& last) const;
+  // Every bucket holds at most kShortBucket values, so that the first value above a target is
+  // found by counting the values not above it among the kShortBucket from the bucket's first.
+  static constexpr std::size_t kShortBucket = 8;
+  bool ShortBuckets() const { return shortBuckets_; }
+  // The values followed by kShortBucket infinities, which lie above every target counted.
+  const float* PaddedValues() const { return padded_.data(); }
 
  private:
   static constexpr int kBucketShift = 20;
@@ -43,6 +49,8 @@ class StandardValueIndex {
   std::vector<float> values_;
   // By bucket: the index of the first value at or above the bucket's smallest float.
   std::vector<std::uint32_t> bucketStart_;
+  std::vector<float> padded_;
+  bool shortBuckets_ = false;
 };
 
 // NearestStandardValue's answer, found by halving.

@@ -212,6 +212,43 @@ TEST(DesignBatch, LinesAcrossReadBlocks) {
   }
 }
 
+// The fields are found wherever their commas fall: blanks before each field put the commas at
+// every offset around the 64-byte steps of the search, and a short line after a long one sees
+// none of the long one's commas left behind it. Every line gives the record of the plain one.
+TEST(DesignBatch, CommasAtAnyOffset) {
+  const std::string header = "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,tolerancePct\n";
+  const std::vector<std::string> fields = {"dual", "60", "20000", "1", "10", "12", "10000", "5"};
+  const auto lineWith = [&](std::size_t blanks) {
+    std::string line;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      line += (f == 0 ? "" : ",") + std::string(blanks, ' ') + fields[f];
+    }
+    return line;
+  };
+  std::string input = header;
+  const int lines = 60;
+  for (int i = 0; i < lines; ++i)
+    input += lineWith(i % 2 == 0 ? static_cast<std::size_t>(i) : 0) + "\n";
+  const auto outcome = RunDesign({"--batch", "-"}, input);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const auto records = Lines(outcome.out);
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(lines) + 1);
+  const auto plain = Lines(RunDesign({"--batch", "-"}, header + lineWith(0) + "\n").out);
+  ASSERT_EQ(plain.size(), 2u);
+  const std::string row = plain[1].substr(plain[1].find(','));
+  for (int i = 0; i < lines; ++i) {
+    EXPECT_EQ(records[static_cast<std::size_t>(i) + 1], std::to_string(i + 2) + row) << i;
+  }
+  // 64 fields are taken (then refused for their count), 65 are too many.
+  const auto counted = Lines(RunDesign({"--batch", "-"}, header + std::string(63, ',') + "\n" +
+                                                             std::string(64, ',') + "\n")
+                                 .out);
+  ASSERT_EQ(counted.size(), 3u);
+  EXPECT_NE(counted[1].find("the line has 64 fields where the header has 8"), std::string::npos);
+  EXPECT_NE(counted[2].find("the line has too many fields where the header has 8"),
+            std::string::npos);
+}
+
 // A line far longer than any request is refused on its own; the lines around it are designed.
 TEST(DesignBatch, OverlongLineIsRefused) {
   const std::string input =

@@ -108,5 +108,32 @@ TEST(StandardValueIndex, GivesTheScansAnswerOverAwkwardTables) {
   }
 }
 
+// A bucket (an eighth of an octave: [1, 1.125) here) holding as many values as are counted, and
+// one more, which the search then halves; both ends of a table in such a bucket.
+TEST(StandardValueIndex, CrowdedBucketsAreCountedOrHalved) {
+  const auto crowded = [](int count) {
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i) values.push_back(1.0 + 0.01 * i);
+    return values;
+  };
+  struct Case {
+    std::vector<double> values;
+    bool counted;
+  };
+  std::vector<Case> cases = {{crowded(8), true}, {crowded(9), false}};
+  cases.push_back({crowded(8), true});
+  cases.back().values.insert(cases.back().values.begin(), 0.5);
+  cases.push_back({crowded(9), false});
+  cases.back().values.push_back(4.0);
+  ScratchDirectory dir;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    WriteTable(dir.Path() / "T.DAT", cases[i].values);
+    StandardValueTable table;
+    ASSERT_EQ(table.Open(dir.Path() / "T.DAT", 8), "") << i;
+    EXPECT_EQ(StandardValueIndex(table).ShortBuckets(), cases[i].counted) << i;
+    ExpectSameAnswers(table, ("crowded table " + std::to_string(i)).c_str());
+  }
+}
+
 }  // namespace
 }  // namespace quillden
