@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "cli/number_text.h"
 #include "console/cp437.h"
@@ -12,7 +13,7 @@
 
 namespace quillden {
 
-const StateNumber kStateNumbers[25] = {
+constexpr StateNumber kStateNumbers[25] = {
     {"voutPkPk", &DesignState::voutPkPk, "V", -1},
     {"vinPkPk", &DesignState::vinPkPk, "V", -1},
     {"fLow", &DesignState::fLow, "Hz", -1},
@@ -66,16 +67,12 @@ static_assert(kRequestNumbers[static_cast<std::size_t>(RequestField::LowestFrequ
               "the entries in the form's order, as RequestField numbers them");
 
 // For each state number, its entry's place in kRequestNumbers (a RequestField), or -1.
-const std::array<int, std::size(kStateNumbers)> kEntryOfStateNumber = [] {
-  std::array<int, std::size(kStateNumbers)> entries{};
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    entries[i] = -1;
-    for (std::size_t r = 0; r < std::size(kRequestNumbers); ++r) {
-      if (kRequestNumbers[r].field == kStateNumbers[i].field) entries[i] = static_cast<int>(r);
-    }
+constexpr int EntryOfStateNumber(std::size_t i) {
+  for (std::size_t r = 0; r < std::size(kRequestNumbers); ++r) {
+    if (kRequestNumbers[r].field == kStateNumbers[i].field) return static_cast<int>(r);
   }
-  return entries;
-}();
+  return -1;
+}
 
 // The CSV's component columns, whichever supply: R1 to R4, C1 to C3.
 constexpr const char* kComponentColumns[] = {"r1", "r2", "r3", "r4", "c1", "c2", "c3"};
@@ -239,34 +236,42 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
   const bool dual = result.mode == SupplyMode::Dual;
   std::memcpy(p, dual ? "dual\0\0\0" : "single\0", 8);
   p += dual ? 4 : 6;
-  for (std::size_t i = 0; i < std::size(kStateNumbers); ++i) {
-    const StateNumber& n = kStateNumbers[i];
+  // Each number written by its own code, what it is known where it is compiled: a standard
+  // value, an entry, or a number of the calculation.
+  const auto number = [&]<std::size_t i>(std::integral_constant<std::size_t, i>) {
+    constexpr StateNumber n = kStateNumbers[i];
     *p++ = ',';
     const float value = result.state.*n.field;
-    // A standard value's text was made once, with its table.
-    const Component* c = n.place >= 0 ? result.byPlace[static_cast<std::size_t>(n.place)] : nullptr;
-    if (c != nullptr &&
-        std::bit_cast<std::uint32_t>(c->standard) == std::bit_cast<std::uint32_t>(value)) {
-      putBlock(*c->standardBlock, *c->standardText);
-      continue;
+    if constexpr (n.place >= 0) {
+      // A standard value's text was made once, with its table.
+      const Component* c = result.byPlace[static_cast<std::size_t>(n.place)];
+      if (c != nullptr &&
+          std::bit_cast<std::uint32_t>(c->standard) == std::bit_cast<std::uint32_t>(value)) {
+        putBlock(*c->standardBlock, *c->standardText);
+        return;
+      }
     }
-    // An entry is most often written as it was typed.
-    if (const int entry = kEntryOfStateNumber[i]; entry >= 0) {
+    if constexpr (constexpr int entry = EntryOfStateNumber(i); entry >= 0) {
+      // An entry is most often written as it was typed.
       const TypedDecimal& typed = result.typed[static_cast<std::size_t>(entry)];
       if (typed.written != nullptr && typed.floatBits == std::bit_cast<std::uint32_t>(value)) {
         put(std::string_view(typed.written, typed.writtenLength));
-        continue;
+        return;
       }
       if (typed.digits != 0 && typed.digits <= kMaxTypedDigits) {
         if (char* end = TypedFloatText(p, value, typed.negative,
                                        static_cast<std::uint32_t>(typed.digits), typed.exponent)) {
           p = end;
-          continue;
+          return;
         }
       }
     }
     p = ShortestText(p, value);
+  };
+  [&]<std::size_t... i>(std::index_sequence<i...>) {
+    (number(std::integral_constant<std::size_t, i>{}), ...);
   }
+  (std::make_index_sequence<std::size(kStateNumbers)>{});
   *p++ = ',';
   put(TableName(*result.resistorTable));
   *p++ = ',';

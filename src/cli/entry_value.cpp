@@ -173,10 +173,10 @@ std::optional<NumericResult> ReadPlainDecimal(std::string_view text, TypedDecima
 std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error,
                                             TypedDecimal* typed) {
   // A plain decimal is a line the line input passes as it stands. The short ones first, the
-  // result built in place: a copy of the one ReadPlainDecimal returns would wait for its stores.
-  TypedDecimal decimal;
-  if (double exact; ExactShortDecimal(text, exact, decimal)) {
-    if (typed != nullptr) *typed = decimal;
+  // result built in place: a copy of the one ReadPlainDecimal returns would wait for its stores,
+  // and so would a copy of the decimal.
+  TypedDecimal scratch;
+  if (double exact; ExactShortDecimal(text, exact, typed != nullptr ? *typed : scratch)) {
     return NumericResult{exact, false};
   }
   if (const auto plain = ReadPlainDecimal(text, typed)) return plain;
