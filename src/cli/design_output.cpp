@@ -223,7 +223,9 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   };
-  const auto putBlock = [&p, &put](const ShortText& block, std::string_view text) {
+  // The string only where the block does not hold the text: its size and place are more
+  // memory to wait for.
+  const auto putBlock = [&p, &put](const ShortText& block, const std::string& text) {
     if (block.size == 0xFF) return put(text);
     std::memcpy(p, block.bytes.data(), block.bytes.size());
     p += block.size;

@@ -9,7 +9,7 @@ namespace quillden {
 namespace {
 
 // The form's field for each entry that is checked.
-EntryField CheckedField(RequestField field) {
+constexpr EntryField CheckedField(RequestField field) {
   switch (field) {
     case RequestField::LowestFrequency:
       return EntryField::LowestFrequency;
@@ -28,7 +28,7 @@ EntryField CheckedField(RequestField field) {
   return EntryField::Load;
 }
 
-float DesignState::*StoredField(RequestField field) {
+constexpr float DesignState::*StoredField(RequestField field) {
   switch (field) {
     case RequestField::LowestFrequency:
       return &DesignState::fLow;
@@ -48,66 +48,77 @@ float DesignState::*StoredField(RequestField field) {
   return &DesignState::loadOhms;
 }
 
-std::optional<Rejection> Check(RequestField field, const DesignState& state, SupplyMode mode) {
-  switch (field) {
-    case RequestField::LowestFrequency:
-      return CheckLowestFrequency(state);
-    case RequestField::HighestFrequency:
-      return CheckHighestFrequency(state);
-    case RequestField::Input:
-      return CheckInputSignal(state, mode);
-    case RequestField::Output:
-      return CheckOutputSignal(state, mode);
-    case RequestField::Supply:
-      return CheckSupply(state, mode);
-    case RequestField::Load:
-      return CheckLoad(state);
-    case RequestField::Tolerance:
-      break;
-  }
+template <RequestField kField>
+std::optional<Rejection> Check(const DesignState& state, SupplyMode mode) {
+  if constexpr (kField == RequestField::LowestFrequency) return CheckLowestFrequency(state);
+  if constexpr (kField == RequestField::HighestFrequency) return CheckHighestFrequency(state);
+  if constexpr (kField == RequestField::Input) return CheckInputSignal(state, mode);
+  if constexpr (kField == RequestField::Output) return CheckOutputSignal(state, mode);
+  if constexpr (kField == RequestField::Supply) return CheckSupply(state, mode);
+  if constexpr (kField == RequestField::Load) return CheckLoad(state);
   return std::nullopt;
 }
 
-constexpr RequestField kFormOrder[] = {
-    RequestField::LowestFrequency, RequestField::HighestFrequency, RequestField::Input,
-    RequestField::Output,          RequestField::Supply,           RequestField::Load,
-    RequestField::Tolerance};
+// One entry read, stored and checked as the form does; false, with `refusal` set, where the form
+// refuses it. Each field has its own step, made for it where it is compiled, rather than a pass
+// of a loop that picks the field's check by a jump through a table.
+template <RequestField kField>
+bool EnterEntry(const RequestTexts& request, DesignState& state, EntryNotes& notes,
+                TypedEntries* typed, std::string& error, std::optional<EntryRefusal>& refusal) {
+  constexpr auto index = static_cast<std::size_t>(kField);
+  const auto number =
+      ReadEntryValue(request.entries[index], error, typed != nullptr ? &(*typed)[index] : nullptr);
+  if (!number) {
+    refusal = EntryRefusal{kField, error};
+    return false;
+  }
+  if constexpr (kField == RequestField::Tolerance) {
+    notes.toleranceTooLarge = !FitsSingle(*number);
+    state.tolerancePct = ToleranceValue(*number);
+  } else {
+    // Refused before it is stored, as at the form.
+    if (!FitsSingle(*number)) {
+      refusal = EntryRefusal{kField, NumberTooLarge(CheckedField(kField), request.mode).Text()};
+      return false;
+    }
+    state.*StoredField(kField) = static_cast<float>(number->value);
+    if (const auto rejection = Check<kField>(state, request.mode)) {
+      refusal = EntryRefusal{kField, rejection->Text()};
+      return false;
+    }
+    if constexpr (kField == RequestField::LowestFrequency) {
+      notes.lowestRaisedTo60 = RaiseLowestFrequency(state);
+    }
+    if constexpr (kField == RequestField::HighestFrequency) {
+      LookUpOutputSwingLimit(state);
+      BeginSignalAndSupply(state, request.mode);
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
 std::optional<EntryRefusal> EnterRequest(const RequestTexts& request, DesignState& state,
                                          EntryNotes& notes, TypedEntries* typed) {
-  state = DesignState{};
+  // As a fresh state, keeping the memory of its texts: the batch enters a million requests.
+  static const DesignState kFresh{};
+  state = kFresh;
   state.menuChoice = request.mode == SupplyMode::Dual ? 1 : 2;
   notes = EntryNotes{};
   if (typed != nullptr) typed->fill(TypedDecimal{});
-  std::string error;  // set only where the entry is refused
-  for (const RequestField field : kFormOrder) {
-    const auto index = static_cast<std::size_t>(field);
-    const auto number = ReadEntryValue(request.entries[index], error,
-                                       typed != nullptr ? &(*typed)[index] : nullptr);
-    if (!number) return EntryRefusal{field, error};
-    if (field == RequestField::Tolerance) {
-      notes.toleranceTooLarge = !FitsSingle(*number);
-      state.tolerancePct = ToleranceValue(*number);
-      break;
-    }
-    // Refused before it is stored, as at the form.
-    if (!FitsSingle(*number)) {
-      return EntryRefusal{field, NumberTooLarge(CheckedField(field), request.mode).Text()};
-    }
-    state.*StoredField(field) = static_cast<float>(number->value);
-    if (const auto rejection = Check(field, state, request.mode)) {
-      return EntryRefusal{field, rejection->Text()};
-    }
-    if (field == RequestField::LowestFrequency)
-      notes.lowestRaisedTo60 = RaiseLowestFrequency(state);
-    if (field == RequestField::HighestFrequency) {
-      LookUpOutputSwingLimit(state);
-      BeginSignalAndSupply(state, request.mode);
-    }
-  }
-  return std::nullopt;
+  std::string error;  // set only where an entry is refused
+  std::optional<EntryRefusal> refusal;
+  // The form's order; the first refusal ends it.
+  using F = RequestField;
+  (void)(EnterEntry<F::LowestFrequency>(request, state, notes, typed, error, refusal) &&
+         EnterEntry<F::HighestFrequency>(request, state, notes, typed, error, refusal) &&
+         EnterEntry<F::Input>(request, state, notes, typed, error, refusal) &&
+         EnterEntry<F::Output>(request, state, notes, typed, error, refusal) &&
+         EnterEntry<F::Supply>(request, state, notes, typed, error, refusal) &&
+         EnterEntry<F::Load>(request, state, notes, typed, error, refusal) &&
+         EnterEntry<F::Tolerance>(request, state, notes, typed, error, refusal));
+  return refusal;
 }
 
 bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error) {
