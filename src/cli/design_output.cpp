@@ -268,7 +268,11 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
         }
       }
     }
-    p = ShortestText(p, value);
+    if constexpr (n.field == &DesignState::voutLimit || EntryOfStateNumber(i) >= 0) {
+      p = ShortestText(p, value);  // often a whole number, which has its shortcut
+    } else {
+      p = ShortestFloatText(p, value);  // seldom one
+    }
   };
   [&]<std::size_t... i>(std::index_sequence<i...>) {
     (number(std::integral_constant<std::size_t, i>{}), ...);

@@ -101,7 +101,8 @@ struct Decimal {
   int exponent;
 };
 
-// The shortest decimal in the rounding interval of c 2^q, the nearest to it where several are.
+// The shortest decimal in the rounding interval of c 2^q, the nearest to it where several are
+// (perhaps with trailing zeros).
 Decimal ShortestDecimal(std::uint32_t c, int q) {
   const std::uint32_t odd = c & 1;  // an odd significand's interval leaves out its ends
   const std::uint64_t cb = std::uint64_t{c} << 2;
@@ -124,11 +125,13 @@ Decimal ShortestDecimal(std::uint32_t c, int q) {
   const std::uint32_t s = vb >> 2;
   if (s >= 10) {
     // One digit fewer, where exactly one of the two multiples of ten is in the interval.
-    const std::uint32_t sp10 = 10 * (s / 10);
+    // (Returned without the zero they end in, which the caller would strip.)
+    const std::uint32_t s10 = s / 10;
+    const std::uint32_t sp10 = 10 * s10;
     const std::uint32_t tp10 = sp10 + 10;
     const bool lowerIn = vbl + odd <= sp10 << 2;
     const bool upperIn = (tp10 << 2) + odd <= vbr;
-    if (lowerIn != upperIn) return {lowerIn ? sp10 : tp10, k};
+    if (lowerIn != upperIn) return {lowerIn ? s10 : s10 + 1, k + 1};
   }
   const std::uint32_t t = s + 1;
   const bool lowerIn = vbl + odd <= s << 2;
