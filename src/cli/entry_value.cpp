@@ -110,18 +110,25 @@ bool ExactShortDecimal(std::string_view text, double& result, TypedDecimal& type
   std::uint64_t digits = 0;
   std::ptrdiff_t count = 0, exponent = 0;
   bool point = false;
-  // The digits and one point in one pass: a loop's end is a jump the processor guesses wrong.
+  // The digits before the point, then those after it: each loop's step does no more than add a
+  // digit.
+  const char* const wholeStart = p;
   for (; p != last; ++p) {
     const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit < 10) {
+    if (digit >= 10) break;
+    digits = digits * 10 + digit;
+  }
+  count = p - wholeStart;
+  if (p != last && *p == '.') {
+    point = true;
+    const char* const fractionStart = ++p;
+    for (; p != last; ++p) {
+      const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+      if (digit >= 10) break;
       digits = digits * 10 + digit;
-      ++count;
-      exponent -= point ? 1 : 0;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      break;
     }
+    exponent = fractionStart - p;
+    count += p - fractionStart;
   }
   if (count == 0 || count > kMaxDigits || digits > kMaxExact) return false;
   const bool plain = p == last;
