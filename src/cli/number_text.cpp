@@ -207,23 +207,29 @@ Chars EightDigits(std::uint32_t n) {
 struct DecimalChars {
   char first;
   int hasFirst;  // 1 or 0
-  Chars chars;   // `count` digits
-  int count;
+  Chars chars;   // the other digits, up to eight
 };
 
 DecimalChars MakeDecimalChars(std::uint32_t n, int digits) {
   const std::uint32_t first = n / 100000000;
   const int count = digits < 8 ? digits : 8;
   return {static_cast<char>('0' + first), digits == 9 ? 1 : 0,
-          EightDigits(n - first * 100000000) >> (8 * (8 - count)), count};
+          EightDigits(n - first * 100000000) >> (8 * (8 - count))};
 }
 
-// Writes sign-less digits x 10^e, the shortest decimal of `value`, in std::to_chars's format.
-char* WriteDecimal(char* out, std::uint32_t significand, int e, float value) {
+// Writes sign-less digits x 10^e, the shortest decimal of `value`, in std::to_chars's format;
+// 0 < digits < 10^9, perhaps with trailing zeros, which are left out. The characters are made
+// from the digits as they come while the zeros are counted, not after: the zeros are only
+// characters that are not written.
+char* WriteDecimal(char* out, std::uint32_t digits, int e, float value) {
   // The stores below write whole words, which is why the writers may write up to
   // kShortestTextMax bytes.
-  const int n = ShortDigitCount(significand);
-  const DecimalChars d = MakeDecimalChars(significand, n);
+  const int all = ShortDigitCount(digits);
+  const DecimalChars d = MakeDecimalChars(digits, all);
+  int zeros = 0;
+  for (std::uint32_t rest = digits; rest % 10 == 0; rest /= 10) ++zeros;
+  const int n = all - zeros;
+  e += zeros;
   // The plain form where it is no longer than the exponent form (d.ddde-XX).
   const int scientificExponent = n - 1 + e;
   const int plainLength = e >= 0                    ? n + e
@@ -262,9 +268,8 @@ char* WriteDecimal(char* out, std::uint32_t significand, int e, float value) {
     std::memcpy(p, "0.000000", 8);
     p += 1 - scientificExponent;
     *p = d.first;
-    p += d.hasFirst;
-    Store(p, d.chars);
-    return p + d.count;
+    Store(p + d.hasFirst, d.chars);
+    return p + n;
   }
   // d.ddde+XX: the first digit, a point and the others (a single digit stands alone: the exponent
   // is written over the point).
@@ -293,13 +298,7 @@ char* WholeFloatText(char* out, float value) {
   if (static_cast<float>(whole) != value) return nullptr;
   if (whole < 0) *out++ = '-';
   // Its shortest decimal is its own digits, without their trailing zeros.
-  auto digits = static_cast<std::uint32_t>(whole < 0 ? -whole : whole);
-  int exponent = 0;
-  while (digits % 10 == 0) {
-    digits /= 10;
-    ++exponent;
-  }
-  return WriteDecimal(out, digits, exponent, value);
+  return WriteDecimal(out, static_cast<std::uint32_t>(whole < 0 ? -whole : whole), 0, value);
 }
 
 char* ShortestFloatText(char* out, float value) {
@@ -322,7 +321,7 @@ char* ShortestFloatText(char* out, float value) {
     q = kMinExponent;
   }
   Decimal decimal = ShortestDecimal(c, q);
-  while (decimal.digits % 10 == 0) {
+  if (decimal.digits >= 1000000000) {  // 10^9, rounded up to: a 1 and zeros
     decimal.digits /= 10;
     ++decimal.exponent;
   }
@@ -343,10 +342,6 @@ char* TypedFloatText(char* out, float value, bool negative, std::uint32_t digits
   if (std::bit_cast<std::uint32_t>(read) != std::bit_cast<std::uint32_t>(value) ||
       !(std::fabs(value) < kWholeLimit)) {
     return nullptr;
-  }
-  while (digits % 10 == 0) {
-    digits /= 10;
-    ++exponent;
   }
   if (negative) *out++ = '-';
   return WriteDecimal(out, digits, exponent, value);
