@@ -83,8 +83,4 @@ NumericResult NumericValue(std::string_view text) {
   return Convert(c);
 }
 
-bool FitsSingle(const NumericResult& number) {
-  return !number.overflow && std::isfinite(static_cast<float>(number.value));
-}
-
 }  // namespace quillden

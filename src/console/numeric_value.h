@@ -1,6 +1,7 @@
 // The numeric value of a typed text.
 #pragma once
 
+#include <cmath>
 #include <string_view>
 
 namespace quillden {
@@ -16,6 +17,8 @@ struct NumericResult {
 NumericResult NumericValue(std::string_view text);
 
 // Rounds a typed value to single precision; false when it lies beyond that range.
-bool FitsSingle(const NumericResult& number);
+inline bool FitsSingle(const NumericResult& number) {
+  return !number.overflow && std::isfinite(static_cast<float>(number.value));
+}
 
 }  // namespace quillden

@@ -71,11 +71,15 @@ void StandardValueIndex::Range(float target, std::size_t& first, std::size_t& la
 StandardValue NearestStandardValue(const StandardValueIndex& index, float target) {
   const std::vector<float>& values = index.Values();
   const long lastRecord = index.RecordCount();
-  if (std::isinf(target) && target > 0) return {values.back(), true, lastRecord};
-  if (!std::isfinite(target) || target == 0) return {values.front(), true, 1};
+  // A positive finite target, the usual one, is told by one test.
+  const bool positive = target > 0 && target < std::numeric_limits<float>::infinity();
+  if (!positive) {
+    if (std::isinf(target) && target > 0) return {values.back(), true, lastRecord};
+    if (!std::isfinite(target) || target == 0) return {values.front(), true, 1};
+  }
 
   std::size_t first = 0, last = 0;
-  if (target > 0) {
+  if (positive) {
     index.Range(target, first, last);
   } else {
     last = values.size();
@@ -84,7 +88,7 @@ StandardValue NearestStandardValue(const StandardValueIndex& index, float target
   // above it, by halving the range without a branch on each comparison, which a random target
   // would make the processor guess wrong half the time.
   auto above = values.begin() + static_cast<std::ptrdiff_t>(first);
-  if (target > 0 && index.ShortBuckets()) {
+  if (positive && index.ShortBuckets()) {
     // The values not above the target among the few from the bucket's first, counted rather
     // than halved: the same steps for every target, and no loop whose end the processor guesses.
     const float* from = index.PaddedValues() + first;
