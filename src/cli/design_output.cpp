@@ -238,8 +238,8 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
   const bool dual = result.mode == SupplyMode::Dual;
   std::memcpy(p, dual ? "dual\0\0\0" : "single\0", 8);
   p += dual ? 4 : 6;
-  // Each number written by its own code, what it is known where it is compiled: a standard
-  // value, an entry, or a number of the calculation.
+  // Each number has code of its own: what it is (a standard value, an entry or a number of the
+  // calculation) is known when the code is compiled.
   const auto number = [&]<std::size_t i>(std::integral_constant<std::size_t, i>) {
     constexpr StateNumber n = kStateNumbers[i];
     *p++ = ',';

@@ -84,7 +84,7 @@ bool AsShortestWrites(std::string_view text, std::uint64_t digits, std::ptrdiff_
   if (lastChar == '0' || lastChar == '.' || exponent < -12) return false;
   if (text.front() != '0') return true;
   if (text[1] != '.') return false;
-  // 0.000ddd: the zeros after the point are the digits but the leading one and the significant.
+  // 0.000ddd: `count` counts the leading 0, the zeros after the point and the significant digits.
   const int significant = 1 + (digits >= 10) + (digits >= 100) + (digits >= 1000) +
                           (digits >= 10000) + (digits >= 100000);
   const std::ptrdiff_t zeros = count - 1 - significant;

@@ -125,7 +125,7 @@ Decimal ShortestDecimal(std::uint32_t c, int q) {
   const std::uint32_t s = vb >> 2;
   if (s >= 10) {
     // One digit fewer, where exactly one of the two multiples of ten is in the interval.
-    // (Returned without the zero they end in, which the caller would strip.)
+    // (Returned without the zero they end in.)
     const std::uint32_t s10 = s / 10;
     const std::uint32_t sp10 = 10 * s10;
     const std::uint32_t tp10 = sp10 + 10;
@@ -321,7 +321,7 @@ char* ShortestFloatText(char* out, float value) {
     q = kMinExponent;
   }
   Decimal decimal = ShortestDecimal(c, q);
-  if (decimal.digits >= 1000000000) {  // 10^9, rounded up to: a 1 and zeros
+  if (decimal.digits >= 1000000000) {  // rounded up to 10^9: a 1 and zeros
     decimal.digits /= 10;
     ++decimal.exponent;
   }
