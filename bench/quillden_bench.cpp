@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/steps.h"
 #include "console/console.h"
-#include "console/number_format.h"
-#include "console/numeric_value.h"
-#include "design/nearest_standard_value.h"
-#include "design/standard_value_table.h"
-#include "design/table_files.h"
+#include "core/tables/nearest_standard_value.h"
+#include "core/tables/standard_value_table.h"
+#include "core/tables/table_files.h"
+#include "core/text/number_format.h"
+#include "core/text/numeric_value.h"
 #include "devices/headless/headless_device.h"
+#include "screens/steps.h"
 
 namespace quillden {
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/number_text.h"
+#include "core/text/shortest_float.h"
 
 int main() {
   constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_status.h"
 #include "cli/batch.h"
 #include "cli/design_command.h"
 #include "cli/design_options.h"
+#include "core/exit_status.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "core/text/cp437.h"
 #include "devices/headless/headless_device.h"
 
 namespace {

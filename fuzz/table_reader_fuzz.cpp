@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "design/nearest_standard_value.h"
-#include "design/standard_value_table.h"
+#include "core/tables/nearest_standard_value.h"
+#include "core/tables/standard_value_table.h"
 
 namespace {
 

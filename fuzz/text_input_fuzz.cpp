@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_input.h"
-#include "console/number_format.h"
-#include "console/numeric_value.h"
+#include "core/text/line_input.h"
+#include "core/text/number_format.h"
+#include "core/text/numeric_value.h"
 #include "devices/headless/headless_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/cp437.h"
+#include "core/text/cp437.h"
 
 namespace {
 

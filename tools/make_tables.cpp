@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "design/table_files.h"
+#include "core/tables/table_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <getopt.h>
 
-#include "app/exit_status.h"
+#include "core/exit_status.h"
 
 #ifndef QUILLDEN_VERSION
 #define QUILLDEN_VERSION "unknown"

@@ -7,9 +7,9 @@
 
 #include "app/command_line.h"
 #include "app/data_directory.h"
-#include "app/exit_status.h"
 #include "app/main_loop.h"
 #include "cli/design_command.h"
+#include "core/exit_status.h"
 #include "devices/headless/headless_device.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"

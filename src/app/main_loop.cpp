@@ -1,7 +1,7 @@
 #include "app/main_loop.h"
 
-#include "app/steps.h"
-#include "console/numeric_value.h"
+#include "core/text/numeric_value.h"
+#include "screens/steps.h"
 
 namespace quillden {
 namespace {
@@ -93,7 +93,7 @@ void ShowMainMenu(Session& session) {
   console.SetColours(15, 1);
   PrintAt(console, 15, 43, "   ");
   console.MoveCursor(15, 44);
-  session.state.menuSelectionText = console.ReadLine("");
+  session.menu.menuSelectionText = console.ReadLine("");
 }
 
 void ShowInvalidSelection(Session& session) {
@@ -112,21 +112,21 @@ int RunProgram(Session& session) {
     ResetDesignState(session);
     ShowMainMenu(session);
     // A number beyond the double range is no selection at all.
-    const NumericResult choice = NumericValue(session.state.menuSelectionText);
-    session.state.menuChoice = choice.overflow ? 0 : choice.value;
-    if (session.state.menuChoice == 1) {
+    const NumericResult choice = NumericValue(session.menu.menuSelectionText);
+    session.menu.menuChoice = choice.overflow ? 0 : choice.value;
+    if (session.menu.menuChoice == 1) {
       session.mode = SupplyMode::Dual;
       EnterRequirements(session);
       ComputeDualValues(session);
       DrawSchematicDual(session);
       ShowValuePanelDual(session);
-    } else if (session.state.menuChoice == 2) {
+    } else if (session.menu.menuChoice == 2) {
       session.mode = SupplyMode::Single;
       EnterRequirements(session);
       ComputeSingleValues(session);
       DrawSchematicSingle(session);
       ShowValuePanelSingle(session);
-    } else if (session.state.menuChoice == 3) {
+    } else if (session.menu.menuChoice == 3) {
       session.console.ClearScreen();
       return 0;
     } else {

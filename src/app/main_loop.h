@@ -1,7 +1,7 @@
 // The title screen, the main menu and the loop that runs one design pass per selection.
 #pragma once
 
-#include "app/session.h"
+#include "screens/session.h"
 
 namespace quillden {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/exit_status.h"
 #include "cli/design_output.h"
 #include "cli/stream_io.h"
+#include "core/exit_status.h"
 
 namespace quillden {
 namespace {

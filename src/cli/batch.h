@@ -4,7 +4,7 @@
 
 #include "cli/design_command.h"
 #include "cli/design_options.h"
-#include "cli/table_set.h"
+#include "core/tables/table_set.h"
 
 namespace quillden {
 

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <memory>
 
-#include "analysis/bode_plot.h"
-#include "analysis/spice_deck.h"
 #include "app/data_directory.h"
-#include "app/exit_status.h"
 #include "cli/batch.h"
 #include "cli/design_options.h"
 #include "cli/design_output.h"
 #include "cli/result_png.h"
 #include "cli/stream_io.h"
+#include "core/analysis/spice_deck.h"
+#include "core/exit_status.h"
+#include "plot/plot_module.h"
 
 namespace quillden {
 namespace {

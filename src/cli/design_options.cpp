@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "analysis/bode_plot.h"
-#include "cli/entry_value.h"
+#include "core/analysis/bode_plot.h"
+#include "core/text/value_text.h"
 
 namespace quillden {
 namespace {

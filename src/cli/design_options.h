@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
-#include "cli/design_request.h"
 #include "cli/design_verification.h"
+#include "core/design_request.h"
+#include "screens/session.h"
 
 namespace quillden {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <utility>
 
-#include "cli/number_text.h"
-#include "console/cp437.h"
-#include "console/number_format.h"
+#include "core/text/cp437.h"
+#include "core/text/number_format.h"
+#include "core/text/shortest_float.h"
 
 namespace quillden {
 

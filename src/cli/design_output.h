@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/design_request.h"
 #include "cli/design_verification.h"
 #include "cli/json_writer.h"
+#include "core/design_request.h"
 
 namespace quillden {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "analysis/unit_text.h"
-#include "cli/number_text.h"
+#include "core/text/shortest_float.h"
+#include "core/text/unit_text.h"
 
 namespace quillden {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/capacitor_choice.h"
-#include "analysis/verification.h"
-#include "cli/design_request.h"
 #include "cli/json_writer.h"
-#include "cli/table_set.h"
+#include "core/analysis/capacitor_choice.h"
+#include "core/analysis/verification.h"
+#include "core/design_request.h"
+#include "core/tables/table_set.h"
 
 namespace quillden {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cli/number_text.h"
+#include "core/text/shortest_float.h"
 
 namespace quillden {
 

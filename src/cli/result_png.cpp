@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/steps.h"
 #include "console/console.h"
 #include "console/raster.h"
+#include "screens/steps.h"
 
 namespace quillden {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/design_request.h"
+#include "core/design_request.h"
 
 namespace quillden {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/exit_status.h"
-#include "console/line_input.h"
-#include "console/number_format.h"
+#include "core/exit_status.h"
+#include "core/text/line_input.h"
+#include "core/text/number_format.h"
 
 namespace quillden {
 

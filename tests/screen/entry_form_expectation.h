@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
 #include "devices/headless/headless_device.h"
+#include "screens/session.h"
 #include "support/harness.h"
 
 namespace quillden::entry_testing {
@@ -211,7 +211,7 @@ struct FormRun {
   explicit FormRun(std::string_view keys, int menuChoice = 1)
       : device(keys), console(device), session(console) {
     device.console = &console;
-    session.state.menuChoice = menuChoice;
+    session.menu.menuChoice = menuChoice;
     session.mode = menuChoice == 2 ? SupplyMode::Single : SupplyMode::Dual;
   }
   // The ProgramExit status the step ended with, or -1 when it returned.

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/steps.h"
-#include "entry/signal_supply.h"
 #include "entry_form_expectation.h"
+#include "screens/signal_supply.h"
+#include "screens/steps.h"
 
 namespace quillden {
 namespace {
@@ -74,7 +74,7 @@ TEST(EntryForm, CompletedFormEndsInTheFieldColours) {
     EXPECT_TRUE(SameScreen(expected.Attributes(), run.Attributes()));
     EXPECT_EQ(run.console.Foreground(), 15);
     EXPECT_EQ(run.console.Background(), 1);
-    EXPECT_FALSE(run.session.state.ReturningToMenu());
+    EXPECT_FALSE(run.session.menu.ReturningToMenu());
   }
 }
 
@@ -130,7 +130,7 @@ TEST_P(EntryRejection, MessagePromptAndFieldDrawnAgain) {
   EXPECT_TRUE(SameScreen(redrawn.Attributes(), again.Attributes()));
   EXPECT_EQ(again.console.CursorRow(), at.row);
   EXPECT_EQ(again.console.CursorColumn(), at.column);
-  EXPECT_FALSE(again.session.state.ReturningToMenu());
+  EXPECT_FALSE(again.session.menu.ReturningToMenu());
 }
 
 const std::string kTooLarge = " That number is too large.";

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/steps.h"
 #include "entry_form_expectation.h"
+#include "screens/steps.h"
 #include "support/design_state_fields.h"
 
 namespace quillden {
@@ -23,8 +23,15 @@ using testing::SameScreen;
 using testing::NamedField;
 const std::vector<NamedField>& kNumbers = testing::kDesignStateNumbers;
 
-// Every field of the state against the expectation.
-::testing::AssertionResult SameState(const DesignState& expected, const DesignState& actual) {
+// What a session should hold: the design's fields and the menu's.
+struct ExpectedState : DesignState {
+  MenuState menu;
+};
+
+// Every field of the state and the menu against the expectation.
+::testing::AssertionResult SameState(const ExpectedState& expected, const Session& session) {
+  const DesignState& actual = session.state;
+  const MenuState& actualMenu = session.menu;
   auto failure = ::testing::AssertionFailure();
   bool same = true;
   for (const NamedField& n : kNumbers) {
@@ -34,14 +41,15 @@ const std::vector<NamedField>& kNumbers = testing::kDesignStateNumbers;
               << n.name << ": expected " << expected.*n.field << ", got " << actual.*n.field;
     }
   }
-  if (expected.menuChoice != actual.menuChoice) same = false, failure << "\nmenuChoice differs";
-  if (expected.menuSelectionText != actual.menuSelectionText) {
+  const MenuState& menu = expected.menu;
+  if (menu.menuChoice != actualMenu.menuChoice) same = false, failure << "\nmenuChoice differs";
+  if (menu.menuSelectionText != actualMenu.menuSelectionText) {
     same = false, failure << "\nmenuSelectionText differs";
   }
-  if (expected.returnToMenu != actual.returnToMenu) {
+  if (menu.returnToMenu != actualMenu.returnToMenu) {
     same = false;
-    failure << "\nreturnToMenu: expected [" << expected.returnToMenu << "], got ["
-            << actual.returnToMenu << "]";
+    failure << "\nreturnToMenu: expected [" << menu.returnToMenu << "], got ["
+            << actualMenu.returnToMenu << "]";
   }
   return same ? ::testing::AssertionSuccess() : failure;
 }
@@ -127,12 +135,12 @@ TEST(EntryState, CompleteFormStoresEveryRequirement) {
     for (const std::string& entry : c.entries) keys += entry + "\n";
     FormRun run(keys, c.menuChoice);
     EXPECT_EQ(run.Run(EnterRequirements), -1) << c.name;
-    DesignState expected;
-    expected.menuChoice = c.menuChoice;
+    ExpectedState expected;
+    expected.menu.menuChoice = c.menuChoice;
     expected.fLow = c.fLow, expected.fHigh = c.fHigh, expected.voutLimit = c.voutLimit;
     expected.vinPkPk = c.vinPkPk, expected.voutPkPk = c.voutPkPk, expected.vcc = c.vcc;
     expected.loadOhms = c.loadOhms, expected.tolerancePct = c.tolerancePct;
-    EXPECT_TRUE(SameState(expected, run.session.state)) << c.name;
+    EXPECT_TRUE(SameState(expected, run.session)) << c.name;
     EXPECT_EQ(run.device.Beeps(), 0) << c.name;
     EXPECT_EQ(run.device.KeysLeft(), 0u) << c.name;
   }
@@ -164,9 +172,9 @@ TEST_P(EntryLeaving, EarlierFieldsKeptLaterUntouched) {
 
   // The standard walk's accepted values, field by field.
   const bool dual = l.menuChoice == 1;
-  DesignState expected;
-  expected.menuChoice = l.menuChoice;
-  expected.SetReturnToMenu();
+  ExpectedState expected;
+  expected.menu.menuChoice = l.menuChoice;
+  expected.menu.SetReturnToMenu();
   const auto reached = [&](Field f) { return static_cast<int>(l.field) > static_cast<int>(f); };
   if (reached(Field::Lowest)) expected.fLow = 1000;
   if (reached(Field::Highest)) {
@@ -199,7 +207,7 @@ TEST_P(EntryLeaving, EarlierFieldsKeptLaterUntouched) {
     }
   }();
   expected.*asked.field = l.keptValue;
-  EXPECT_TRUE(SameState(expected, run.session.state));
+  EXPECT_TRUE(SameState(expected, run.session));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,7 +238,7 @@ TEST(EntryState, LeavingAtTheToleranceKeepsTheFieldColours) {
   const FormExpectation form{1, DualEntries()};
   FormRun run(form.KeysBefore(Field::Tolerance) + "M\n", 1);
   EXPECT_EQ(run.Run(EnterRequirements), -1);
-  EXPECT_TRUE(run.session.state.ReturningToMenu());
+  EXPECT_TRUE(run.session.menu.ReturningToMenu());
   EXPECT_EQ(run.console.Foreground(), 15);
   EXPECT_EQ(run.console.Background(), 1);
 }
@@ -241,11 +249,11 @@ TEST(EntryState, NextPassStartsClean) {
   const std::string firstPass = "1\n1000\n2000000\n1\n17.6\n\nM\n";
   FormRun run("\n" + firstPass + "2\n100\n", 2);
   EXPECT_EQ(run.Run(RunProgram), 3);
-  DesignState expected;
-  expected.menuSelectionText = "2";
-  expected.menuChoice = 2;
+  ExpectedState expected;
+  expected.menu.menuSelectionText = "2";
+  expected.menu.menuChoice = 2;
   expected.fLow = 100;
-  EXPECT_TRUE(SameState(expected, run.session.state));
+  EXPECT_TRUE(SameState(expected, run.session));
   EXPECT_EQ(run.device.Beeps(), 1);  // the limit message of the first pass
 
   FormExpectation form{2, SingleEntries()};

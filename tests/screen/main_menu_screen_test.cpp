@@ -168,8 +168,8 @@ class MenuSelection : public ::testing::TestWithParam<Selection> {};
 TEST_P(MenuSelection, ChoiceIsTheNumericValue) {
   Harness h(std::string("\n") + GetParam().typed + "\n");
   const int status = h.Run([](Session& s) { throw ProgramExit{RunProgram(s)}; });
-  EXPECT_EQ(h.session.state.menuChoice, GetParam().choice) << GetParam().typed;
-  EXPECT_EQ(h.session.state.menuSelectionText.empty(),
+  EXPECT_EQ(h.session.menu.menuChoice, GetParam().choice) << GetParam().typed;
+  EXPECT_EQ(h.session.menu.menuSelectionText.empty(),
             std::string(GetParam().typed).find_first_not_of(' ') == std::string::npos);
   EXPECT_EQ(status, GetParam().status) << GetParam().typed;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/steps.h"
 #include "result_expectations.h"
+#include "screens/steps.h"
 #include "support/harness.h"
 
 namespace quillden {
@@ -303,7 +303,7 @@ TEST(ValuePanels, NothingIsWrittenNorAwaitedWhenReturningToTheMenu) {
     h.console.SetColours(0, 3);
     h.console.ClearScreen();
     const std::string text = h.Text(), attributes = h.Attributes();
-    h.session.state.SetReturnToMenu();
+    h.session.menu.SetReturnToMenu();
     h.session.state.r1Std = 4700;
     EXPECT_EQ(h.Run(step), -1);
     EXPECT_EQ(h.device.Waits(), 0);

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/steps.h"
 #include "result_expectations.h"
+#include "screens/steps.h"
 #include "support/harness.h"
 
 namespace quillden {
@@ -275,7 +275,7 @@ TEST_P(ResultDrawing, NothingHappensWhenReturningToTheMenu) {
   h.console.ClearScreen();
   h.console.PrintText("form", true);
   const std::string text = h.Text(), attributes = h.Attributes();
-  h.session.state.SetReturnToMenu();
+  h.session.menu.SetReturnToMenu();
   EXPECT_EQ(h.Run(GetParam().step), -1);
   EXPECT_EQ(h.console.Mode(), ScreenMode::Text);
   EXPECT_EQ(h.Text(), text);

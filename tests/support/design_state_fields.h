@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/design_state.h"
+#include "core/design_state.h"
 
 namespace quillden::testing {
 

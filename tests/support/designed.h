@@ -2,8 +2,8 @@
 // lookup over the built tables, as an interactive pass leaves it.
 #pragma once
 
-#include "app/steps.h"
-#include "entry/output_swing_limit.h"
+#include "core/entry/output_swing_limit.h"
+#include "screens/steps.h"
 #include "support/harness.h"
 
 namespace quillden::testing {
@@ -22,13 +22,13 @@ inline Designed Design(const Requirements& r) {
   Harness h;
   DesignState& s = h.session.state;
   s.fLow = r.fLow, s.fHigh = r.fHigh;
-  LookUpOutputSwingLimit(h.session);
+  LookUpOutputSwingLimit(h.session.state);
   if (r.mode == SupplyMode::Single) s.voutLimit = s.voutLimit / 2;
   s.vinPkPk = r.vin, s.voutPkPk = r.vout, s.vcc = r.vcc, s.loadOhms = r.load;
   s.tolerancePct = r.tolerance;
   h.session.mode = r.mode;
   EXPECT_EQ(h.Run(r.mode == SupplyMode::Dual ? ComputeDualValues : ComputeSingleValues), -1);
-  EXPECT_FALSE(s.ReturningToMenu());
+  EXPECT_FALSE(h.session.menu.ReturningToMenu());
   return {s, h.session.outsideTable};
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "core/text/cp437.h"
 
 namespace quillden::testing {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
 #include "devices/headless/headless_device.h"
+#include "screens/session.h"
 
 namespace quillden::testing {
 

@@ -1,6 +1,4 @@
 // The frequency-response plot: its curves from the circuit model, and the files cairo writes.
-#include "analysis/bode_plot.h"
-
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -10,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "plot/plot_module.h"
 #include "support/designed.h"
 #include "unit/table_fixtures.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/steps.h"
+#include "screens/steps.h"
 #include "support/design_state_fields.h"
 #include "support/harness.h"
 
@@ -173,7 +173,7 @@ TEST_P(ReturningToMenu, NothingShownChangedOrOpened) {
   h.console.MoveCursor(5, 5);
   h.console.PrintText("the form as it was", true);
   DesignState& s = h.session.state;
-  s.SetReturnToMenu();
+  h.session.menu.SetReturnToMenu();
   float value = 1;
   for (const NamedField& n : kNumbers) s.*n.field = value++;  // every field a different number
   const DesignState before = s;
@@ -308,11 +308,11 @@ TEST(TracedRequest, FromTheFormToTheStandardValues) {
   Harness h("60\n20000\n1\n10\n12\n10000\n\n");
   std::vector<std::string> opened;
   h.session.openedTables = &opened;
-  h.session.state.menuSelectionText = "1";
-  h.session.state.menuChoice = 1;
+  h.session.menu.menuSelectionText = "1";
+  h.session.menu.menuChoice = 1;
   h.session.mode = SupplyMode::Dual;
   ASSERT_EQ(h.Run(EnterRequirements), -1);
-  ASSERT_FALSE(h.session.state.ReturningToMenu());
+  ASSERT_FALSE(h.session.menu.ReturningToMenu());
   EXPECT_TRUE(Holds(h.session.state, {{"voutLimit", 42}, {"tolerancePct", 0}, {"vcc", 12}}));
   EXPECT_EQ(h.Run(ComputeDualValues), -1);
   EXPECT_EQ(h.TextRow(12).substr(31, 16), "COMPUTING VALUES");

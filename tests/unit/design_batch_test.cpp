@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_status.h"
+#include "core/exit_status.h"
 #include "support/design_run.h"
 #include "unit/table_fixtures.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_status.h"
-#include "app/steps.h"
-#include "design/table_files.h"
+#include "core/exit_status.h"
+#include "core/tables/table_files.h"
 #include "devices/headless/headless_device.h"
+#include "screens/steps.h"
 #include "support/design_run.h"
 #include "unit/table_fixtures.h"
 
@@ -360,7 +360,7 @@ TEST(DesignCommand, PngIsTheHeadlessResultScreen) {
   Console console(device);
   Session session(console);
   session.dataDirectory = QUILLDEN_TEST_DATA_DIR;
-  session.state.menuChoice = 2;
+  session.menu.menuChoice = 2;
   session.mode = SupplyMode::Single;
   EnterRequirements(session);
   ComputeSingleValues(session);

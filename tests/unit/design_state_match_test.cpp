@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/steps.h"
+#include "screens/steps.h"
 #include "support/design_run.h"
 #include "support/design_state_fields.h"
 #include "support/harness.h"
@@ -49,7 +49,7 @@ InteractivePass RunInteractive(const Request& r) {
   const std::string keys = r.fLow + "\n" + r.fHigh + "\n" + r.vin + "\n" + r.vout + "\n" + r.vcc +
                            "\n" + r.load + "\n" + r.tolerance + "\n\n";
   Harness h(keys);
-  h.session.state.menuChoice = r.menuChoice;
+  h.session.menu.menuChoice = r.menuChoice;
   h.session.mode = r.menuChoice == 1 ? SupplyMode::Dual : SupplyMode::Single;
   InteractivePass pass;
   pass.status = h.Run([&](Session& s) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/spice_deck.h"
-#include "app/exit_status.h"
+#include "core/analysis/spice_deck.h"
+#include "core/exit_status.h"
 #include "support/design_run.h"
 #include "support/designed.h"
 

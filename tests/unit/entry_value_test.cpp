@@ -1,7 +1,5 @@
 // Values on the command line: the SI prefixes, the fast reading of plain decimals against
 // NumericValue, and the JSON writer's numbers and texts.
-#include "cli/entry_value.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -16,8 +14,9 @@
 #include <system_error>
 
 #include "cli/json_writer.h"
-#include "cli/number_text.h"
-#include "console/numeric_value.h"
+#include "core/text/numeric_value.h"
+#include "core/text/shortest_float.h"
+#include "core/text/value_text.h"
 
 namespace quillden {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/numeric_value.h"
+#include "core/text/numeric_value.h"
 
 #include <gtest/gtest.h>
 

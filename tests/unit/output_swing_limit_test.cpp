@@ -1,6 +1,6 @@
 // The output swing limit by highest frequency: every bound, the next float above it, and the
 // frequencies the form lets through.
-#include "entry/output_swing_limit.h"
+#include "core/entry/output_swing_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ float LimitFor(float fHigh) {
   testing::Harness h;
   h.session.state.fHigh = fHigh;
   h.session.state.voutLimit = kUntouched;
-  LookUpOutputSwingLimit(h.session);
+  LookUpOutputSwingLimit(h.session.state);
   EXPECT_EQ(h.session.state.fHigh, fHigh);
   return h.session.state.voutLimit;
 }

@@ -1,6 +1,6 @@
 // The exported ngspice deck, run by ngspice itself: an independent simulator must find the
 // figures the report gives for the same parts.
-#include "analysis/spice_deck.h"
+#include "core/analysis/spice_deck.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/verification.h"
+#include "core/analysis/verification.h"
 #include "support/designed.h"
 #include "unit/table_fixtures.h"
 

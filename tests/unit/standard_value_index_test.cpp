@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "design/nearest_standard_value.h"
-#include "design/standard_value_table.h"
-#include "design/table_files.h"
+#include "core/tables/nearest_standard_value.h"
+#include "core/tables/standard_value_table.h"
+#include "core/tables/table_files.h"
 #include "unit/table_fixtures.h"
 
 namespace quillden {

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/steps.h"
-#include "design/nearest_standard_value.h"
-#include "design/snap.h"
-#include "design/standard_value_table.h"
+#include "core/snap.h"
+#include "core/tables/nearest_standard_value.h"
+#include "core/tables/standard_value_table.h"
+#include "screens/compute_values.h"
+#include "screens/steps.h"
 #include "support/harness.h"
 #include "unit/table_fixtures.h"
 
@@ -219,7 +220,7 @@ TEST(SnapSteps, SingleSetsR1R3R4AndC1C2C3AndLeavesR2Alone) {
 TEST(SnapSteps, ReturningToTheMenuOpensNothing) {
   SnapFixture f;
   DesignState& s = f.h.session.state;
-  s.SetReturnToMenu();
+  f.h.session.menu.SetReturnToMenu();
   s.r1Ideal = s.r2Ideal = s.r3Ideal = 515;
   s.c1Ideal = s.c2Ideal = 2.2e-9f;
   SnapResistorValues(f.h.session, kOnePercentResistors, SupplyMode::Dual);
@@ -260,7 +261,7 @@ TEST(UnreadableTable, MissingDirectoryScreen) {
   EXPECT_TRUE(SameScreen(expected.Text(), h.Text()));
   EXPECT_TRUE(SameScreen(expected.Attributes(), h.Attributes()));
   EXPECT_EQ(h.device.KeysLeft(), 0u);
-  EXPECT_TRUE(h.session.state.ReturningToMenu());
+  EXPECT_TRUE(h.session.menu.ReturningToMenu());
   // The capacitor step finds the pass ended and opens nothing.
   EXPECT_EQ(opened, std::vector<std::string>{"1RESARY.DAT"});
   EXPECT_EQ(h.session.state.r1Std, 0);
@@ -295,7 +296,7 @@ TEST(UnreadableTable, LongPathWrapsAndThePromptFollows) {
   expected.Put(15, 4, kPrompt, 15, 1);
   EXPECT_TRUE(SameScreen(expected.Text(), h.Text()));
   EXPECT_TRUE(SameScreen(expected.Attributes(), h.Attributes()));
-  EXPECT_TRUE(h.session.state.ReturningToMenu());
+  EXPECT_TRUE(h.session.menu.ReturningToMenu());
 }
 
 // Rows 12 and 13 as one text with every run of blanks made one blank: how the message reads,
@@ -337,7 +338,7 @@ TEST_P(UnreadableResistorTable, EndsThePassOnItsScreen) {
             "Can not read the standard-value table " + path + " (" + c.reason + ")");
   EXPECT_EQ(h.TextRow(14), "   " + std::string(kPrompt) + std::string(80 - 3 - 41, ' '));
   EXPECT_EQ(h.device.KeysLeft(), 0u);
-  EXPECT_TRUE(h.session.state.ReturningToMenu());
+  EXPECT_TRUE(h.session.menu.ReturningToMenu());
   EXPECT_EQ(opened, std::vector<std::string>{"1RESARY.DAT"});
   const DesignState& s = h.session.state;
   EXPECT_EQ(s.r1Std + s.r2Std + s.r3Std + s.c1Std + s.c2Std, 0);
@@ -551,7 +552,7 @@ TEST(UnreadableTable, ThePermissionReasonOfTheSystem) {
       PrepareDualPass(h);
       h.session.dataDirectory = tables;
       h.Run(ComputeDualValues);
-      return h.session.state.ReturningToMenu() ? MessageText(h) : std::string();
+      return h.session.menu.ReturningToMenu() ? MessageText(h) : std::string();
     });
     std::filesystem::permissions(tables, perms::owner_all);
     if (!message) GTEST_SKIP() << "running as root, and root can not become the user nobody";
@@ -583,7 +584,7 @@ TEST(UnreadableTable, CapacitorTableAfterTheResistors) {
   EXPECT_EQ(s.r1Std, 22600);
   EXPECT_EQ(s.r3Std, 24900);
   EXPECT_EQ(s.c1Std, 0);
-  EXPECT_TRUE(s.ReturningToMenu());
+  EXPECT_TRUE(h.session.menu.ReturningToMenu());
 }
 
 // A whole program run: the unreadable-table screen waits for ENTER, then the main menu comes, from

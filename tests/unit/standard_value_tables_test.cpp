@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "design/standard_value_table.h"
-#include "design/table_files.h"
+#include "core/tables/standard_value_table.h"
+#include "core/tables/table_files.h"
 
 namespace quillden {
 namespace {

@@ -1,6 +1,6 @@
 // The verification report: the circuit built from the chosen parts, its gain and spread, its
 // corners and band edges, its swing and its warnings.
-#include "analysis/verification.h"
+#include "core/analysis/verification.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/capacitor_choice.h"
-#include "design/nearest_standard_value.h"
-#include "design/standard_value_at_or_above.h"
-#include "design/table_files.h"
-#include "entry/entry_checks.h"
-#include "entry/output_swing_limit.h"
+#include "core/analysis/capacitor_choice.h"
+#include "core/entry/entry_checks.h"
+#include "core/entry/output_swing_limit.h"
+#include "core/tables/nearest_standard_value.h"
+#include "core/tables/standard_value_at_or_above.h"
+#include "core/tables/table_files.h"
 #include "support/designed.h"
 
 namespace quillden {

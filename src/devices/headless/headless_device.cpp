@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/exit_status.h"
-#include "console/cp437.h"
 #include "console/output_file.h"
 #include "console/raster.h"
+#include "core/exit_status.h"
+#include "core/text/cp437.h"
 
 namespace quillden {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "console/cp437.h"
+#include "core/text/cp437.h"
 
 namespace quillden {
 namespace {

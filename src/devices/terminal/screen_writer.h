@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
+#include "core/text/cp437.h"
 #include "devices/terminal/terminal_charset.h"
 #include "devices/terminal/terminal_colours.h"
 

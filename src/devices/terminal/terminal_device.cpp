@@ -18,9 +18,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/exit_status.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "core/exit_status.h"
+#include "core/text/cp437.h"
 #include "devices/terminal/screen_writer.h"
 #include "devices/terminal/sixel_image.h"
 #include "devices/terminal/terminal_charset.h"

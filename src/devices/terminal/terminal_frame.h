@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "core/text/cp437.h"
 #include "devices/terminal/braille.h"
 #include "devices/terminal/screen_writer.h"
 #include "devices/terminal/terminal_charset.h"

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "app/modules.h"
+#include "devices/module_loader.h"
 #include "devices/window/window_device.h"
 
 namespace quillden {

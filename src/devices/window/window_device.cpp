@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/exit_status.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/palette.h"
 #include "console/raster.h"
+#include "core/exit_status.h"
+#include "core/text/cp437.h"
 
 namespace quillden {
 namespace {

@@ -1,0 +1,87 @@
+#include "core/analysis/bode_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/analysis/verification.h"
+#include "core/text/unit_text.h"
+
+namespace quillden {
+namespace {
+
+double Db(std::complex<double> h) {
+  return 20 * std::log10(std::abs(h));
+}
+
+}  // namespace
+
+BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
+                              const VerificationReport& report, int pointsPerDecade) {
+  BodePlotData p;
+  const bool dual = mode == SupplyMode::Dual;
+  const OpAmpModel& opAmp = report.options.opAmp;
+  p.title = std::string(dual ? "Dual" : "Single") + "-supply NE531N amplifier: gain " +
+            Figure(state.gain) + " requested, " + Figure(report.midbandGain) +
+            " with the standard values";
+  p.subtitle = "fLow " + HertzText(state.fLow) + ", fHigh " + HertzText(state.fHigh) + ", load " +
+               OhmsText(state.loadOhms) + "; resistors " + Figure(report.resistorTolerancePct) +
+               " %, capacitors " + Figure(report.options.capacitorTolerancePct) + " %; op-amp A0 " +
+               Figure(opAmp.a0, "%.6g") + ", GBW " + HertzText(opAmp.gbwHz) + ", slew rate " +
+               Figure(opAmp.slewVPerUs, "%.3g") + " V/\u00b5s";
+  p.fLow = state.fLow, p.fHigh = state.fHigh;
+  p.midbandDb = 20 * std::log10(report.midbandGain);
+  p.fLower3dB = report.fLower3dB, p.fUpper3dB = report.fUpper3dB;
+
+  // Whole decades around fLow / 100 to fHigh x 100, so the curves fill the axes.
+  const double first = std::floor(std::log10(p.fLow / 100) + 1e-9);
+  const double last = std::ceil(std::log10(p.fHigh * 100) - 1e-9);
+  const int points = std::max(2, static_cast<int>(std::ceil((last - first) * pointsPerDecade)) + 1);
+  for (int i = 0; i < points; ++i) {
+    p.hz.push_back(std::pow(10, first + (last - first) * i / (points - 1)));
+  }
+  const CircuitValues standard = StandardCircuit(state, mode);
+  const CircuitValues ideal = IdealCircuit(state, mode);
+  for (double hz : p.hz) {
+    p.standardDb.push_back(Db(Response(standard, opAmp, hz)));
+    p.idealDb.push_back(Db(Response(ideal, opAmp, hz)));
+    p.standardPhase.push_back(PhaseDegrees(standard, opAmp, hz));
+    p.idealPhase.push_back(PhaseDegrees(ideal, opAmp, hz));
+  }
+
+  p.spreadRuns = std::min(report.options.monteCarloRuns, kPlotSpreadRuns);
+  if (p.spreadRuns > 0) {
+    MonteCarloSampler sampler(standard, report.resistorTolerancePct,
+                              report.options.capacitorTolerancePct, report.options.seed);
+    std::vector<CircuitValues> circuits;
+    for (int i = 0; i < p.spreadRuns; ++i) circuits.push_back(sampler.Next());
+    std::vector<double> db(circuits.size()), phase(circuits.size());
+    for (double hz : p.hz) {
+      for (std::size_t i = 0; i < circuits.size(); ++i) {
+        db[i] = Db(Response(circuits[i], opAmp, hz));
+        phase[i] = PhaseDegrees(circuits[i], opAmp, hz);
+      }
+      p.spreadLowDb.push_back(Percentile(db, 0.01));
+      p.spreadHighDb.push_back(Percentile(db, 0.99));
+      p.spreadLowPhase.push_back(Percentile(phase, 0.01));
+      p.spreadHighPhase.push_back(Percentile(phase, 0.99));
+    }
+  }
+  return p;
+}
+
+bool IsPlotFileName(const std::filesystem::path& file) {
+  std::string ending = file.extension().string();
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ending == ".svg" || ending == ".png";
+}
+
+bool IsSvgFileName(const std::filesystem::path& file) {
+  std::string ending = file.extension().string();
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ending == ".svg";
+}
+
+}  // namespace quillden

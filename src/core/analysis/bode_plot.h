@@ -1,0 +1,39 @@
+// The frequency-response plot's data: `--plot FILE.svg|FILE.png`. The curves are computed here
+// from the circuit model; the drawing (cairo) lives in the plot module.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/analysis/verification.h"
+
+namespace quillden {
+
+struct BodePlotData {
+  std::string title;       // the circuit and its gain
+  std::string subtitle;    // the request and the model
+  std::vector<double> hz;  // ascending, logarithmically spaced, fLow / 100 to fHigh x 100
+  // Gain in dB and phase in degrees at each frequency: the standard parts, the ideal parts, and
+  // the 1st and 99th percentile of the Monte Carlo circuits.
+  std::vector<double> standardDb, idealDb, spreadLowDb, spreadHighDb;
+  std::vector<double> standardPhase, idealPhase, spreadLowPhase, spreadHighPhase;
+  int spreadRuns = 0;  // 0: no envelope
+  double fLow = 0, fHigh = 0;
+  double midbandDb = 0;  // the -3 dB line lies 3.01 dB below it
+  std::optional<double> fLower3dB, fUpper3dB;
+};
+
+// At most this many Monte Carlo circuits make the envelope (the report's own runs are more).
+inline constexpr int kPlotSpreadRuns = 1000;
+
+BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
+                              const VerificationReport& report, int pointsPerDecade = 40);
+
+// A plot is SVG or PNG by its file name's ending, in either case.
+inline constexpr const char* kPlotFileNameRule = "the plot's file name must end in .svg or .png";
+bool IsPlotFileName(const std::filesystem::path& file);
+bool IsSvgFileName(const std::filesystem::path& file);
+
+}  // namespace quillden

@@ -1,0 +1,65 @@
+// The amplifier as the schematics draw it, built from one set of part values, and its response.
+//
+// Dual supply: Vin - C1 - (+) input, R1 from there to ground; R2 from the output to (-), R3
+// from (-) to ground; the output through C2 into the load.
+// Single supply: Vin - C1 - (+) input, held at Vcc/2 by R1 (to Vcc) and R2 (to ground); R3 from
+// the output to (-), R4 and C3 in series from (-) to ground; the output through C2 into the
+// load. For signals Vcc is ground, so the input sees R1 in parallel with R2.
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/analysis/opamp_model.h"
+#include "core/design_state.h"
+#include "core/supply.h"
+
+namespace quillden {
+
+// Ohms and farads; the parts a supply does not have are 0.
+struct CircuitValues {
+  SupplyMode mode = SupplyMode::Dual;
+  double r1 = 0, r2 = 0, r3 = 0, r4 = 0;
+  double c1 = 0, c2 = 0, c3 = 0;
+  double loadOhms = 0;
+
+  // The feedback pair: from the output to (-), and from (-) towards ground.
+  double FeedbackOhms() const { return mode == SupplyMode::Dual ? r2 : r3; }
+  double GroundLegOhms() const { return mode == SupplyMode::Dual ? r3 : r4; }
+  // What C1 sees towards ground.
+  double InputOhms() const { return mode == SupplyMode::Dual ? r1 : r1 * r2 / (r1 + r2); }
+};
+
+// The chosen standard values (the single supply's R2 is R1's standard value, as its panel shows).
+CircuitValues StandardCircuit(const DesignState& state, SupplyMode mode);
+// The ideal values the calculation sized.
+CircuitValues IdealCircuit(const DesignState& state, SupplyMode mode);
+
+// Vout / Vin at `hz` (above 0): every coupling capacitor, the gain network and the op-amp.
+std::complex<double> Response(const CircuitValues& c, const OpAmpModel& opAmp, double hz);
+// The phase of Response in degrees, continuous: the sum of each section's own phase, so a
+// response that has turned by more than 180 degrees is not folded back.
+double PhaseDegrees(const CircuitValues& c, const OpAmpModel& opAmp, double hz);
+
+// Every capacitor a short and the op-amp at its open-loop gain: A0 / (1 + A0 x feedback fraction).
+double MidbandGain(double feedbackOhms, double groundLegOhms, double a0);
+double MidbandGain(const CircuitValues& c, const OpAmpModel& opAmp);
+
+// One high-pass section: a capacitor with the resistance it sees.
+struct HighPassCorner {
+  std::string part;  // "C1", "C2", "C3"
+  double withOhms = 0;
+  double hz = 0;  // 1 / (2 pi R C)
+};
+std::vector<HighPassCorner> HighPassCorners(const CircuitValues& c);
+
+// Where the response falls to 1/sqrt(2) of the mid-band gain below and above its peak; none
+// where it never rises that high.
+struct BandEdges {
+  std::optional<double> lowerHz, upperHz;
+};
+BandEdges MinusThreeDbEdges(const CircuitValues& c, const OpAmpModel& opAmp);
+
+}  // namespace quillden

@@ -1,0 +1,187 @@
+#include "core/analysis/verification.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <tuple>
+
+namespace quillden {
+namespace {
+
+std::string Figure(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+std::string Hertz(double hz) {
+  if (hz >= 1e6) return Figure(hz / 1e6) + " MHz";
+  if (hz >= 1e3) return Figure(hz / 1e3) + " kHz";
+  return Figure(hz) + " Hz";
+}
+
+double Db(double ratio) {
+  return 20 * std::log10(ratio);
+}
+
+ResponsePoint PointAt(const CircuitValues& c, const OpAmpModel& opAmp, double midband, double hz) {
+  return {Db(std::abs(Response(c, opAmp, hz)) / midband), PhaseDegrees(c, opAmp, hz)};
+}
+
+MonteCarloGain RunMonteCarlo(const CircuitValues& nominal, const VerificationOptions& options,
+                             double resistorTolerancePct, double requestedGain) {
+  MonteCarloGain result;
+  result.runs = options.monteCarloRuns, result.seed = options.seed;
+  // Only the gain network enters the mid-band gain, so only its two resistors are drawn.
+  Xoshiro256 generator(options.seed);
+  const double fraction = resistorTolerancePct / 100;
+  const double feedback = nominal.FeedbackOhms(), groundLeg = nominal.GroundLegOhms();
+  std::vector<double> gains(static_cast<std::size_t>(options.monteCarloRuns));
+  double sum = 0;
+  int within = 0;
+  const double limit = options.gainLimitPct / 100;
+  for (double& gain : gains) {
+    const double rf = UniformWithin(generator, feedback, fraction);
+    const double rg = UniformWithin(generator, groundLeg, fraction);
+    gain = MidbandGain(rf, rg, options.opAmp.a0);
+    sum += gain;
+    if (std::abs(gain - requestedGain) <= limit * requestedGain) ++within;
+  }
+  result.mean = sum / static_cast<double>(gains.size());
+  result.yieldPct = 100.0 * within / static_cast<double>(gains.size());
+  result.p1 = Percentile(gains, 0.01);
+  result.p99 = Percentile(gains, 0.99);
+  return result;
+}
+
+struct OutsideMark {
+  const char* part;
+  bool OutsideTableMarks::*mark;
+};
+constexpr OutsideMark kOutsideMarks[] = {
+    {"R1", &OutsideTableMarks::r1}, {"R2", &OutsideTableMarks::r2}, {"R3", &OutsideTableMarks::r3},
+    {"R4", &OutsideTableMarks::r4}, {"C1", &OutsideTableMarks::c1}, {"C2", &OutsideTableMarks::c2},
+    {"C3", &OutsideTableMarks::c3},
+};
+
+void AddWarnings(VerificationReport& r, const DesignState& state,
+                 const OutsideTableMarks& outside) {
+  if (r.atFLow.db < -3) {
+    r.warnings.push_back({"flow-below-3db", "The response at fLow (" + Hertz(state.fLow) + ") is " +
+                                                Figure(r.atFLow.db) +
+                                                " dB, below the -3 dB line."});
+  }
+  if (!r.fUpper3dB || state.fHigh > *r.fUpper3dB) {
+    r.warnings.push_back({"fhigh-above-bandwidth",
+                          "fHigh (" + Hertz(state.fHigh) +
+                              ") lies above the upper -3 dB frequency" +
+                              (r.fUpper3dB ? " (" + Hertz(*r.fUpper3dB) + ")" : std::string()) +
+                              " of the op-amp at this gain."});
+  }
+  if (r.fullPowerHz < state.fHigh) {
+    r.warnings.push_back(
+        {"full-power-below-fhigh", "The slew rate gives the full " + Figure(r.requestedPkPk) +
+                                       " V pk-pk only up to " + Hertz(r.fullPowerHz) +
+                                       ", below fHigh (" + Hertz(state.fHigh) + ")."});
+  }
+  for (const OutsideMark& m : kOutsideMarks) {
+    if (outside.*m.mark) {
+      r.warnings.push_back({"outside-table", std::string(m.part) +
+                                                 " is the end value of its table; its target lay "
+                                                 "outside the table."});
+    }
+  }
+  if (std::abs(r.gainErrorPct) > r.options.gainLimitPct) {
+    r.warnings.push_back({"gain-error", "The mid-band gain with the standard values is off by " +
+                                            Figure(r.gainErrorPct) + " %, beyond the " +
+                                            Figure(r.options.gainLimitPct) + " % limit."});
+  }
+}
+
+}  // namespace
+
+double Percentile(std::vector<double>& values, double fraction) {
+  const auto rank = static_cast<std::size_t>(
+      std::max(1.0, std::ceil(fraction * static_cast<double>(values.size()))));
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank - 1);
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
+}
+
+double ResistorTolerancePct(const DesignState& state) {
+  return state.tolerancePct > 0 ? static_cast<double>(state.tolerancePct) : 1.0;
+}
+
+Xoshiro256::Xoshiro256(std::uint64_t seed) {
+  for (std::uint64_t& word : state_) {
+    std::uint64_t z = (seed += 0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    word = z ^ (z >> 31);
+  }
+}
+
+MonteCarloSampler::MonteCarloSampler(const CircuitValues& nominal, double resistorTolerancePct,
+                                     double capacitorTolerancePct, std::uint64_t seed)
+    : nominal_(nominal),
+      resistorFraction_(resistorTolerancePct / 100),
+      capacitorFraction_(capacitorTolerancePct / 100),
+      generator_(seed) {}
+
+CircuitValues MonteCarloSampler::Next() {
+  CircuitValues c = nominal_;
+  for (double* r : {&c.r1, &c.r2, &c.r3, &c.r4}) {
+    *r = UniformWithin(generator_, *r, resistorFraction_);
+  }
+  for (double* f : {&c.c1, &c.c2, &c.c3}) *f = UniformWithin(generator_, *f, capacitorFraction_);
+  return c;
+}
+
+double HeadroomPkPk(float vcc, SupplyMode mode) {
+  const double v = vcc;
+  return mode == SupplyMode::Dual ? 2 * (v - 1) : v - 1;
+}
+
+std::pair<double, double> WorstCaseGain(const CircuitValues& nominal, double resistorTolerancePct,
+                                        double a0) {
+  // The gain rises with the feedback resistor and falls with the ground leg; no other resistor
+  // enters it.
+  const double t = resistorTolerancePct / 100;
+  const double rf = nominal.FeedbackOhms(), rg = nominal.GroundLegOhms();
+  return {MidbandGain(rf * (1 - t), rg * (1 + t), a0), MidbandGain(rf * (1 + t), rg * (1 - t), a0)};
+}
+
+VerificationReport Verify(const DesignState& state, SupplyMode mode,
+                          const OutsideTableMarks& outside, const VerificationOptions& options) {
+  VerificationReport r;
+  r.options = options;
+  r.resistorTolerancePct = ResistorTolerancePct(state);
+  const CircuitValues circuit = StandardCircuit(state, mode);
+  const OpAmpModel& opAmp = options.opAmp;
+  const double requestedGain = state.gain;
+
+  r.midbandGain = MidbandGain(circuit, opAmp);
+  r.gainErrorPct = (r.midbandGain - requestedGain) / requestedGain * 100;
+  std::tie(r.worstCaseLow, r.worstCaseHigh) =
+      WorstCaseGain(circuit, r.resistorTolerancePct, opAmp.a0);
+  if (options.monteCarloRuns > 0) {
+    r.monteCarlo = RunMonteCarlo(circuit, options, r.resistorTolerancePct, requestedGain);
+  }
+
+  r.corners = HighPassCorners(circuit);
+  const BandEdges edges = MinusThreeDbEdges(circuit, opAmp);
+  r.fLower3dB = edges.lowerHz, r.fUpper3dB = edges.upperHz;
+  r.atFLow = PointAt(circuit, opAmp, r.midbandGain, state.fLow);
+  r.atFHigh = PointAt(circuit, opAmp, r.midbandGain, state.fHigh);
+
+  r.requestedPkPk = state.voutPkPk;
+  r.limitPkPk = state.voutLimit;
+  r.headroomPkPk = HeadroomPkPk(state.vcc, mode);
+  r.fullPowerHz = opAmp.slewVPerUs * 1e6 / (std::numbers::pi * r.requestedPkPk);
+
+  AddWarnings(r, state, outside);
+  return r;
+}
+
+}  // namespace quillden

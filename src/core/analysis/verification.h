@@ -1,0 +1,119 @@
+// How the circuit built from the chosen standard parts behaves: the figures every output of the
+// design command reports under "verification", computed in one place.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/analysis/circuit.h"
+#include "core/analysis/opamp_model.h"
+
+namespace quillden {
+
+struct VerificationOptions {
+  OpAmpModel opAmp;
+  double capacitorTolerancePct = 10;
+  int monteCarloRuns = 10000;  // 0: no Monte Carlo
+  std::uint64_t seed = 1;
+  double gainLimitPct = 5;
+};
+
+// The resistors' tolerance: the request's when it is above 0, else that of the 1 % table.
+double ResistorTolerancePct(const DesignState& state);
+
+// xoshiro256** (Blackman and Vigna), its state filled by splitmix64 from the seed: a small, fast
+// generator whose sequence is fixed by its definition, so a seed gives the same circuits on
+// every machine and with every standard library.
+class Xoshiro256 {
+ public:
+  explicit Xoshiro256(std::uint64_t seed);
+  std::uint64_t operator()() {
+    const std::uint64_t result = Rotate(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = Rotate(state_[3], 45);
+    return result;
+  }
+
+ private:
+  static std::uint64_t Rotate(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  std::uint64_t state_[4];
+};
+
+// `value` times a factor drawn uniformly from [1 - fraction, 1 + fraction): 53 random bits to
+// [0, 1), then to [-1, 1). The standard library's distributions may differ from one
+// implementation to the next; this does not.
+inline double UniformWithin(Xoshiro256& generator, double value, double fraction) {
+  const double unit = static_cast<double>(generator() >> 11) * 0x1p-53;
+  return value * (1 + fraction * (2 * unit - 1));
+}
+
+// Every part of a circuit drawn uniformly within its tolerance, in a fixed order (R1, R2, R3,
+// R4, C1, C2, C3, the parts the supply lacks included), from a generator seeded once: the same
+// seed gives the same circuits on every machine.
+class MonteCarloSampler {
+ public:
+  MonteCarloSampler(const CircuitValues& nominal, double resistorTolerancePct,
+                    double capacitorTolerancePct, std::uint64_t seed);
+  CircuitValues Next();
+
+ private:
+  CircuitValues nominal_;
+  double resistorFraction_, capacitorFraction_;
+  Xoshiro256 generator_;
+};
+
+struct MonteCarloGain {
+  int runs = 0;
+  std::uint64_t seed = 0;
+  double mean = 0, p1 = 0, p99 = 0;
+  double yieldPct = 0;  // runs whose gain is within the gain limit of the requested gain
+};
+
+struct ResponsePoint {
+  double db = 0;  // relative to the mid-band gain
+  double phaseDeg = 0;
+};
+
+struct Warning {
+  std::string code;  // stable; scripts may test it
+  std::string message;
+};
+
+struct VerificationReport {
+  VerificationOptions options;
+  double resistorTolerancePct = 0;
+  double midbandGain = 0;
+  double gainErrorPct = 0;  // of the mid-band gain against the requested gain
+  double worstCaseLow = 0, worstCaseHigh = 0;
+  std::optional<MonteCarloGain> monteCarlo;
+  std::vector<HighPassCorner> corners;
+  std::optional<double> fLower3dB, fUpper3dB;
+  ResponsePoint atFLow, atFHigh;
+  double requestedPkPk = 0, limitPkPk = 0, headroomPkPk = 0, fullPowerHz = 0;
+  std::vector<Warning> warnings;
+};
+
+VerificationReport Verify(const DesignState& state, SupplyMode mode,
+                          const OutsideTableMarks& outside, const VerificationOptions& options);
+
+// The largest output swing the supply leaves room for, by the form's supply rule: a dual supply
+// needs 1 V beyond each output peak (vcc >= vout / 2 + 1), a single supply 1 V beyond the whole
+// swing (vcc >= vout + 1).
+double HeadroomPkPk(float vcc, SupplyMode mode);
+
+// The value at nearest rank: the smallest that at least `fraction` of `values` do not exceed.
+// Reorders `values`.
+double Percentile(std::vector<double>& values, double fraction);
+
+// The mid-band gain at every corner of the resistors' tolerance: the lowest and the highest.
+std::pair<double, double> WorstCaseGain(const CircuitValues& nominal, double resistorTolerancePct,
+                                        double a0);
+
+}  // namespace quillden

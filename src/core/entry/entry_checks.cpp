@@ -1,0 +1,231 @@
+#include "core/entry/entry_checks.h"
+
+#include <cmath>
+
+#include "core/text/number_format.h"
+
+namespace quillden {
+namespace {
+
+constexpr std::string_view kTooLarge = " That number is too large.";
+
+// Frequencies.
+constexpr FormText kFrequencyNegative{" Frequency must be positive.", 65};
+constexpr FormText kFrequencyNegativePrompt{kTryAgain, 47};
+constexpr FormText kBelowLowest{" Must be greater then or equal to lowest expected frequency.", 65};
+constexpr FormText kBelowLowestPrompt{kTryAgain, 47};
+constexpr FormText kInpractical{" That frequency is inpractical for this design.", 65};
+constexpr FormText kInpracticalPrompt{kTryAgain, 44};
+constexpr float kLowestDefault = 60.0f;
+constexpr float kLowestMaximum = 64000000.0f;
+constexpr float kHighestMaximum = 112000000.0f;
+
+// Input signal.
+constexpr std::size_t kInputMessageWidth = 61;
+constexpr FormText kInputNegative{" The input signal must be a positive value.",
+                                  kInputMessageWidth};
+constexpr FormText kInputZero{" The input signal can not be 0.", kInputMessageWidth};
+constexpr FormText kInputAbove42{" Input can not be greater then 42 volts pk-pk.",
+                                 kInputMessageWidth};
+constexpr float kInputMaximum = 42.0f;
+
+// Output signal.
+constexpr std::size_t kOutputMessageWidth = 62;
+constexpr FormText kOutputNegative{" The output signal must be a positive value.",
+                                   kOutputMessageWidth};
+constexpr FormText kOutputZero{" The output signal can not be 0.", kOutputMessageWidth};
+constexpr FormText kOutputEqualsInput{" Use a voltage follower if you want a gain of 1.",
+                                      kOutputMessageWidth};
+constexpr FormText kGainBelowOne{" Output must be greater than input; gain can not be below 1.",
+                                 kOutputMessageWidth};
+constexpr FormText kGainTooLarge{" That gain is too large for this design.", kOutputMessageWidth};
+constexpr std::string_view kLimitedBy = " Highest expected frequency limits output to";
+
+// Supply.
+constexpr FormText kSupplyNegative{" You must enter a positive value.", 56};
+constexpr std::string_view kSupplyBelowMinimum = " Supply voltage can not be less then";
+constexpr std::string_view kSupplyBelowMinimumUnit = "volts.";
+constexpr float kSupplyMaximum = 22.0f;
+
+// Load.
+constexpr FormText kLoadNegative{" The load must be a positive value.", 42};
+constexpr FormText kLoadZero{" The load can't be 0.", 41};
+
+// What the two supplies answer differently at the output signal and the supply.
+struct SupplyRules {
+  bool inputHasUpperBound;
+  FormText outputNegativePrompt;
+  FormText outputZeroPrompt;
+  FormText outputEqualsInputPrompt;
+  FormText gainBelowOnePrompt;
+  FormText limitedByUnit;
+  FormText limitedByPrompt;
+  bool limitOnFieldRow;
+  FormText belowMinimumUnit;
+  FormText supplyAbove22;
+};
+
+constexpr SupplyRules kDualRules{
+    .inputHasUpperBound = true,
+    .outputNegativePrompt = {kTryAgian, 44},
+    .outputZeroPrompt = {kTryAgain, 44},
+    .outputEqualsInputPrompt = {kTryAgain, 44},
+    .gainBelowOnePrompt = {kTryAgain, 44},
+    .limitedByUnit = {"volts pk-pk    "},
+    .limitedByPrompt = {kTryAgian, 45},
+    .limitOnFieldRow = false,
+    .belowMinimumUnit = {kSupplyBelowMinimumUnit},
+    .supplyAbove22 = {" Supply voltage should not more then 22 volts.", 55},
+};
+
+constexpr SupplyRules kSingleRules{
+    .inputHasUpperBound = false,
+    .outputNegativePrompt = {kTryAgian},
+    .outputZeroPrompt = {kTryAgain},
+    .outputEqualsInputPrompt = {kTryAgian},
+    .gainBelowOnePrompt = {kTryAgain},
+    .limitedByUnit = {"volts pk-pk  "},
+    .limitedByPrompt = {kTryAgian, 47},
+    .limitOnFieldRow = true,
+    .belowMinimumUnit = {kSupplyBelowMinimumUnit, 17},
+    .supplyAbove22 = {" Supply voltage can not be more then 22 volts.", 55},
+};
+
+const SupplyRules& RulesFor(SupplyMode mode) {
+  return mode == SupplyMode::Dual ? kDualRules : kSingleRules;
+}
+
+Rejection Plain(FormText message, FormText prompt) {
+  Rejection rejection;
+  rejection.message = message;
+  rejection.prompt = prompt;
+  return rejection;
+}
+
+// A message made of a text, a number and a second text.
+Rejection WithNumber(std::string_view before, float number, FormText after, FormText prompt) {
+  Rejection rejection = Plain({before}, prompt);
+  rejection.number = number;
+  rejection.after = after;
+  return rejection;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string Rejection::Text() const {
+  std::string line(message.text);
+  if (number) line += FormatNumber(*number) + std::string(after.text);
+  return std::string(Trimmed(line));
+}
+
+Rejection NumberTooLarge(EntryField field, SupplyMode mode) {
+  switch (field) {
+    case EntryField::LowestFrequency:
+    case EntryField::HighestFrequency:
+      return Plain({kTooLarge, kFrequencyNegative.width}, kFrequencyNegativePrompt);
+    case EntryField::InputSignal:
+      return Plain({kTooLarge, kInputMessageWidth}, {kTryAgian});
+    case EntryField::OutputSignal:
+      return Plain({kTooLarge, kOutputMessageWidth}, RulesFor(mode).outputNegativePrompt);
+    case EntryField::Supply:
+      return Plain({kTooLarge, kSupplyNegative.width}, {kTryAgain});
+    case EntryField::Load:
+      break;
+  }
+  return Plain({kTooLarge, kLoadNegative.width}, {kTryAgian});
+}
+
+std::optional<Rejection> CheckLowestFrequency(const DesignState& state) {
+  if (state.fLow < 0) return Plain(kFrequencyNegative, kFrequencyNegativePrompt);
+  // Below 60 the entry stands for the default, which is in range.
+  if (state.fLow < kLowestDefault) return std::nullopt;
+  if (state.fLow > kLowestMaximum) return Plain(kInpractical, kInpracticalPrompt);
+  return std::nullopt;
+}
+
+bool RaiseLowestFrequency(DesignState& state) {
+  if (!(state.fLow < kLowestDefault)) return false;
+  state.fLow = kLowestDefault;
+  return true;
+}
+
+std::optional<Rejection> CheckHighestFrequency(const DesignState& state) {
+  if (state.fHigh < 0) return Plain(kFrequencyNegative, kFrequencyNegativePrompt);
+  if (state.fHigh < state.fLow) return Plain(kBelowLowest, kBelowLowestPrompt);
+  if (state.fHigh > kHighestMaximum) return Plain(kInpractical, kInpracticalPrompt);
+  return std::nullopt;
+}
+
+void BeginSignalAndSupply(DesignState& state, SupplyMode mode) {
+  if (mode == SupplyMode::Single) {
+    state.voutLimit = static_cast<float>(static_cast<double>(state.voutLimit) / 2);
+  }
+}
+
+std::optional<Rejection> CheckInputSignal(const DesignState& state, SupplyMode mode) {
+  if (state.vinPkPk < 0) return Plain(kInputNegative, {kTryAgian});
+  if (state.vinPkPk == 0) return Plain(kInputZero, {kTryAgain});
+  if (RulesFor(mode).inputHasUpperBound && state.vinPkPk > kInputMaximum) {
+    return Plain(kInputAbove42, {kTryAgain});
+  }
+  return std::nullopt;
+}
+
+std::optional<Rejection> CheckOutputSignal(const DesignState& state, SupplyMode mode) {
+  const SupplyRules& rules = RulesFor(mode);
+  if (state.voutPkPk < 0) return Plain(kOutputNegative, rules.outputNegativePrompt);
+  if (state.voutPkPk == 0) return Plain(kOutputZero, rules.outputZeroPrompt);
+  if (state.voutPkPk == state.vinPkPk) {
+    return Plain(kOutputEqualsInput, rules.outputEqualsInputPrompt);
+  }
+  // A non-inverting amplifier can not attenuate.
+  if (state.voutPkPk < state.vinPkPk) return Plain(kGainBelowOne, rules.gainBelowOnePrompt);
+  if (state.voutPkPk > state.voutLimit) {
+    Rejection limited =
+        WithNumber(kLimitedBy, state.voutLimit, rules.limitedByUnit, rules.limitedByPrompt);
+    limited.onFieldRow = rules.limitOnFieldRow;
+    return limited;
+  }
+  // The gain is stored in single precision; every part is sized from it.
+  const double gain = static_cast<double>(state.voutPkPk) / static_cast<double>(state.vinPkPk);
+  if (!std::isfinite(static_cast<float>(gain))) {
+    return Plain(kGainTooLarge, rules.outputNegativePrompt);
+  }
+  return std::nullopt;
+}
+
+// +Vcc and -Vee each carry half the swing, with a volt to spare; a single rail the whole swing.
+float SupplyMinimum(const DesignState& state, SupplyMode mode) {
+  const double vout = static_cast<double>(state.voutPkPk);
+  if (mode == SupplyMode::Dual) return state.voutPkPk > 8 ? static_cast<float>(vout / 2 + 1) : 5.0f;
+  return state.voutPkPk > 4 ? static_cast<float>(vout + 1) : 5.0f;
+}
+
+std::optional<Rejection> CheckSupply(const DesignState& state, SupplyMode mode) {
+  const SupplyRules& rules = RulesFor(mode);
+  const float vccMin = SupplyMinimum(state, mode);
+  if (state.vcc < 0) return Plain(kSupplyNegative, {kTryAgain});
+  if (state.vcc < vccMin) {
+    return WithNumber(kSupplyBelowMinimum, vccMin, rules.belowMinimumUnit, {kTryAgain});
+  }
+  if (state.vcc > kSupplyMaximum) return Plain(rules.supplyAbove22, {kTryAgain});
+  return std::nullopt;
+}
+
+std::optional<Rejection> CheckLoad(const DesignState& state) {
+  if (state.loadOhms < 0) return Plain(kLoadNegative, {kTryAgian});
+  if (state.loadOhms == 0) return Plain(kLoadZero, {kTryAgian});
+  return std::nullopt;
+}
+
+float ToleranceValue(const NumericResult& number) {
+  return FitsSingle(number) ? static_cast<float>(number.value) : 0.0f;
+}
+
+}  // namespace quillden
