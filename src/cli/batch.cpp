@@ -80,7 +80,7 @@ bool IsBlank(std::string_view line) {
 struct Columns {
   std::size_t count = 0;
   std::size_t supply = kMaxColumns;
-  std::array<std::size_t, kRequestFieldCount> entries;
+  std::array<std::size_t, kEntryFieldCount> entries;
 };
 
 // The header: the request's field names, each once, in any order; tolerancePct may be left out.
@@ -94,8 +94,8 @@ bool ReadHeader(std::string_view line, Columns& columns, std::string& error) {
   for (std::size_t c = 0; c < columns.count; ++c) {
     std::size_t* slot = nullptr;
     if (names[c] == "supply") slot = &columns.supply;
-    for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
-      if (names[c] == ColumnName(static_cast<RequestField>(f))) slot = &columns.entries[f];
+    for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
+      if (names[c] == kEntryFields[f].column) slot = &columns.entries[f];
     }
     if (slot == nullptr) {
       error = "the header's column '" + std::string(names[c]) +
@@ -110,10 +110,10 @@ bool ReadHeader(std::string_view line, Columns& columns, std::string& error) {
   }
   std::string missing;
   if (columns.supply == kMaxColumns) missing += " supply";
-  for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
-    const auto field = static_cast<RequestField>(f);
-    if (field != RequestField::Tolerance && columns.entries[f] == kMaxColumns) {
-      missing += std::string(" ") + ColumnName(field);
+  for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
+    const EntryFieldRule& rule = kEntryFields[f];
+    if (rule.field != EntryField::Tolerance && columns.entries[f] == kMaxColumns) {
+      missing += std::string(" ") + rule.column;
     }
   }
   if (!missing.empty()) {
@@ -137,15 +137,13 @@ bool ReadRequest(std::string_view line, const Columns& columns, Fields& fields,
     return false;
   }
   const std::string_view supply = fields[columns.supply];
-  if (supply == "dual") {
-    request.mode = SupplyMode::Dual;
-  } else if (supply == "single") {
-    request.mode = SupplyMode::Single;
+  if (const auto mode = SupplyNamed(supply)) {
+    request.mode = *mode;
   } else {
     error = "supply: '" + std::string(supply) + "' is neither dual nor single";
     return false;
   }
-  for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
+  for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
     request.entries[f] =
         columns.entries[f] == kMaxColumns ? std::string_view() : fields[columns.entries[f]];
   }
@@ -185,7 +183,6 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
   EntryNotes notes;
   RequestTexts request;
   Fields fields;
-  std::vector<CapacitorChoice> changes;
   VerificationResult verification;
   std::string error;
   while (reader.Next(line, tooLong)) {
@@ -208,12 +205,10 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
     } else if (ReadRequest(line, columns, fields, request, error)) {
       result.mode = request.mode;
       if (const auto refusal = EnterRequest(request, result.state, notes, &result.typed)) {
-        error = std::string(ColumnName(refusal->field)) + ": " + refusal->message;
+        error = std::string(RuleOf(refusal->field).column) + ": " + refusal->message;
       } else {
         TableError tableError;
-        changes.clear();
-        if (!ComputeDesign(result, tables, tableError) ||
-            !ApplyCapacitorRule(result, options.analysis.caps, tables, changes, tableError)) {
+        if (!ComputeDesign(result, tables, tableError, options.analysis.parts)) {
           out.Flush();
           say(tableError.Text());
           return kExitNoDataDirectory;
@@ -224,8 +219,7 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
     if (designed) {
       const VerificationResult* verified = nullptr;
       if (verify) {
-        verification = VerifyDesign(result, options.analysis, std::move(changes),
-                                    options.analysis.monteCarloGiven);
+        verification = VerifyDesign(result, options.analysis, options.analysis.monteCarloGiven);
         verified = &verification;
       }
       if (jsonl) {

@@ -25,14 +25,14 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
                     const std::filesystem::path& executable) {
   RequestTexts request;
   request.mode = *options.supply;
-  for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
+  for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
     if (options.entries[f]) request.entries[f] = *options.entries[f];
   }
   DesignResult result;
   result.mode = request.mode;
   EntryNotes notes;
   if (const auto refusal = EnterRequest(request, result.state, notes)) {
-    Say(io.err, std::string(OptionName(refusal->field)) + ": " + refusal->message);
+    Say(io.err, OptionName(refusal->field) + ": " + refusal->message);
     return kExitUsage;
   }
   if (notes.lowestRaisedTo60) {
@@ -42,14 +42,11 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
     Say(io.err, "--tolerance: that number is too large; stored 0 (the 1 % table)");
   }
   TableError tableError;
-  std::vector<CapacitorChoice> changes;
-  if (!ComputeDesign(result, tables, tableError) ||
-      !ApplyCapacitorRule(result, options.analysis.caps, tables, changes, tableError)) {
+  if (!ComputeDesign(result, tables, tableError, options.analysis.parts)) {
     Say(io.err, tableError.Text());
     return kExitNoDataDirectory;
   }
-  const VerificationResult verification =
-      VerifyDesign(result, options.analysis, std::move(changes), true);
+  const VerificationResult verification = VerifyDesign(result, options.analysis, true);
 
   // The image first: when it can not be written, nothing is printed as if all went well.
   if (options.png) {

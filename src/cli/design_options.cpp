@@ -48,13 +48,13 @@ struct OptionRow {
 // in Store and a line in DesignUsageText.
 constexpr OptionRow kOptions[] = {
     {"supply", kSupply, true},
-    {"f-low", kFLow, true},
-    {"f-high", kFHigh, true},
-    {"vin", kVin, true},
-    {"vout", kVout, true},
-    {"vcc", kVcc, true},
-    {"load", kLoad, true},
-    {"tolerance", kTolerance, true},
+    {kEntryFields[0].option, kFLow, true},
+    {kEntryFields[1].option, kFHigh, true},
+    {kEntryFields[2].option, kVin, true},
+    {kEntryFields[3].option, kVout, true},
+    {kEntryFields[4].option, kVcc, true},
+    {kEntryFields[5].option, kLoad, true},
+    {kEntryFields[6].option, kTolerance, true},
     {"format", kFormat, true},
     {"png", kPng, true},
     {"batch", kBatch, true},
@@ -126,7 +126,7 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
       return StoreInteger(v.seed, id, value, std::uint64_t{UINT64_MAX}, error);
     case kCaps:
       if (std::string_view(value) == "nearest" || std::string_view(value) == "up") {
-        a.caps = std::string_view(value) == "up" ? CapacitorRule::Up : CapacitorRule::Nearest;
+        a.parts.caps = std::string_view(value) == "up" ? CapacitorRule::Up : CapacitorRule::Nearest;
         return true;
       }
       error = "--caps: '" + std::string(value) + "' is neither nearest nor up";
@@ -146,11 +146,11 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
   }
 }
 
-// The options that give the entries, by RequestField.
-constexpr OptionId kEntryOptions[kRequestFieldCount] = {kFLow, kFHigh, kVin,      kVout,
-                                                        kVcc,  kLoad,  kTolerance};
-constexpr const char* kColumnNames[kRequestFieldCount] = {
-    "fLow", "fHigh", "vinPkPk", "voutPkPk", "vcc", "loadOhms", "tolerancePct"};
+// The options that give the entries, in the order of kEntryFields.
+constexpr OptionId EntryOption(std::size_t field) {
+  return static_cast<OptionId>(kFLow + static_cast<int>(field));
+}
+static_assert(EntryOption(kEntryFieldCount - 1) == kTolerance);
 
 const OptionRow& Row(int id) {
   for (const OptionRow& row : kOptions) {
@@ -174,19 +174,16 @@ std::optional<OutputFormat> FormatNamed(std::string_view name) {
 
 // Stores one option's value; false, with `error` set, for a value out of its choices.
 bool Store(DesignOptions& options, int id, const char* value, std::string& error) {
-  for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
-    if (kEntryOptions[f] == id) {
+  for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
+    if (EntryOption(f) == id) {
       options.entries[f] = value;
       return true;
     }
   }
   switch (id) {
     case kSupply:
-      if (std::string_view(value) == "dual") {
-        options.supply = SupplyMode::Dual;
-      } else if (std::string_view(value) == "single") {
-        options.supply = SupplyMode::Single;
-      } else {
+      options.supply = SupplyNamed(value);
+      if (!options.supply) {
         error = "--supply: '" + std::string(value) + "' is neither dual nor single";
         return false;
       }
@@ -222,8 +219,8 @@ bool CheckCombination(const DesignOptions& options, std::string& error) {
   if (options.batch) {
     std::string single;
     if (options.supply) single += " --supply";
-    for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
-      if (options.entries[f]) single += " " + Dashed(kEntryOptions[f]);
+    for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
+      if (options.entries[f]) single += " " + Dashed(EntryOption(f));
     }
     if (options.png) single += " --png";
     if (!single.empty()) {
@@ -251,9 +248,9 @@ bool CheckCombination(const DesignOptions& options, std::string& error) {
   }
   std::string missing;
   if (!options.supply) missing += " --supply";
-  for (std::size_t f = 0; f < kRequestFieldCount; ++f) {
-    if (kEntryOptions[f] != kTolerance && !options.entries[f]) {
-      missing += " " + Dashed(kEntryOptions[f]);
+  for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
+    if (EntryOption(f) != kTolerance && !options.entries[f]) {
+      missing += " " + Dashed(EntryOption(f));
     }
   }
   if (!missing.empty()) {
@@ -265,15 +262,8 @@ bool CheckCombination(const DesignOptions& options, std::string& error) {
 
 }  // namespace
 
-const char* OptionName(RequestField field) {
-  static std::string names[kRequestFieldCount];
-  std::string& name = names[static_cast<std::size_t>(field)];
-  if (name.empty()) name = Dashed(kEntryOptions[static_cast<std::size_t>(field)]);
-  return name.c_str();
-}
-
-const char* ColumnName(RequestField field) {
-  return kColumnNames[static_cast<std::size_t>(field)];
+std::string OptionName(EntryField field) {
+  return std::string("--") + RuleOf(field).option;
 }
 
 std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& arguments,

@@ -18,8 +18,8 @@ enum class OutputFormat { Text, Json, Csv, Jsonl, Spice };
 
 struct DesignOptions {
   std::optional<SupplyMode> supply;
-  // By RequestField: the text given, as it would be typed.
-  std::array<std::optional<std::string>, kRequestFieldCount> entries;
+  // By EntryField: the text given, as it would be typed.
+  std::array<std::optional<std::string>, kEntryFieldCount> entries;
   std::optional<OutputFormat> format;
   std::optional<std::filesystem::path> png;
   std::optional<std::string> batch;  // a file, or "-" for standard input
@@ -28,9 +28,8 @@ struct DesignOptions {
   bool help = false;
 };
 
-// The option that gives each entry ("--f-low"), and the batch column that does ("fLow").
-const char* OptionName(RequestField field);
-const char* ColumnName(RequestField field);
+// The option that gives each entry ("--f-low"); its batch column is RuleOf(field).column.
+std::string OptionName(EntryField field);
 
 // `arguments` are those after the word "design". nullopt, with `error` set, for a usage error:
 // an unknown, repeated or missing option, a value out of its choices, options that do not go

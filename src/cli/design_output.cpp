@@ -43,53 +43,16 @@ constexpr StateNumber kStateNumbers[25] = {
 
 namespace {
 
-// The request's entries as stored, in the order the form asks them.
-struct RequestNumber {
-  const char* name;
-  float DesignState::*field;
-};
-constexpr RequestNumber kRequestNumbers[] = {
-    {"fLow", &DesignState::fLow},
-    {"fHigh", &DesignState::fHigh},
-    {"vinPkPk", &DesignState::vinPkPk},
-    {"voutPkPk", &DesignState::voutPkPk},
-    {"vcc", &DesignState::vcc},
-    {"loadOhms", &DesignState::loadOhms},
-    {"tolerancePct", &DesignState::tolerancePct},
-};
-
-static_assert(kRequestNumbers[static_cast<std::size_t>(RequestField::LowestFrequency)].field ==
-                      &DesignState::fLow &&
-                  kRequestNumbers[static_cast<std::size_t>(RequestField::Load)].field ==
-                      &DesignState::loadOhms &&
-                  kRequestNumbers[static_cast<std::size_t>(RequestField::Tolerance)].field ==
-                      &DesignState::tolerancePct,
-              "the entries in the form's order, as RequestField numbers them");
-
-// For each state number, its entry's place in kRequestNumbers (a RequestField), or -1.
+// For each state number, the entry field that stores it (its place in kEntryFields), or -1.
 constexpr int EntryOfStateNumber(std::size_t i) {
-  for (std::size_t r = 0; r < std::size(kRequestNumbers); ++r) {
-    if (kRequestNumbers[r].field == kStateNumbers[i].field) return static_cast<int>(r);
+  for (std::size_t r = 0; r < kEntryFields.size(); ++r) {
+    if (kEntryFields[r].stored == kStateNumbers[i].field) return static_cast<int>(r);
   }
   return -1;
 }
 
 // The CSV's component columns, whichever supply: R1 to R4, C1 to C3.
 constexpr const char* kComponentColumns[] = {"r1", "r2", "r3", "r4", "c1", "c2", "c3"};
-
-// The four names, measured once.
-std::string_view TableName(const TableFile& file) {
-  static const std::string_view kNames[] = {kTableFiles[0].name, kTableFiles[1].name,
-                                            kTableFiles[2].name, kTableFiles[3].name};
-  for (const std::string_view name : kNames) {
-    if (name.data() == file.name) return name;
-  }
-  return file.name;
-}
-
-bool IsResistor(const Component& c) {
-  return c.name[0] == 'R';
-}
 
 // The console's number format without its blanks: what the panel shows for a number.
 std::string PanelNumber(float value) {
@@ -122,14 +85,10 @@ void AppendCsvText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string_view SupplyName(SupplyMode mode) {
-  return mode == SupplyMode::Dual ? "dual" : "single";
-}
-
 void AppendDesignText(std::string& out, const DesignResult& result) {
   const DesignState& s = result.state;
-  out += result.mode == SupplyMode::Dual ? "Dual-supply" : "Single-supply";
-  out += " capacitor-coupled noninverting amplifier, NE531N\n\n";
+  const SupplyDescriptor& supply = result.Supply();
+  out += std::string(supply.title) + "-supply capacitor-coupled noninverting amplifier, NE531N\n\n";
   AppendPadded(out, "", 8);
   AppendPadded(out, "Ideal", 20);
   AppendPadded(out, "Standard", 14);
@@ -138,9 +97,9 @@ void AppendDesignText(std::string& out, const DesignResult& result) {
   for (std::size_t i = 0; i < result.componentCount; ++i) {
     const Component& c = result.components[i];
     AppendPadded(out, c.name, 8);
-    AppendPadded(out, ShortestString(c.ideal) + (IsResistor(c) ? " Ω" : " F"), 20);
-    AppendPadded(out, *c.shown + (c.outside ? "*" : ""), 14);
-    out += c.table->name;
+    AppendPadded(out, ShortestString(c.ideal) + (c.IsResistor() ? " Ω" : " F"), 20);
+    AppendPadded(out, c.Shown() + (c.outside ? "*" : ""), 14);
+    out += c.table->file->name;
     out += '\n';
     anyOutside = anyOutside || c.outside;
   }
@@ -152,17 +111,17 @@ void AppendDesignText(std::string& out, const DesignResult& result) {
   out += PanelNumber(s.voutPkPk) + " Vpk-pk\n";
   AppendPadded(out, "Vin", 8);
   out += PanelNumber(s.vinPkPk) + " Vpk-pk\n";
-  AppendPadded(out, result.mode == SupplyMode::Dual ? "Vcc/ee" : "Vcc", 8);
-  out += (result.mode == SupplyMode::Dual ? "+-" : "") + PanelNumber(s.vcc) + " Volts\n";
+  AppendPadded(out, supply.supplyLabel, 8);
+  out += std::string(supply.supplyPrefix) + PanelNumber(s.vcc) + " Volts\n";
 }
 
 void WriteDesignJson(JsonWriter& json, const DesignResult& result, std::optional<long> line) {
   const DesignState& s = result.state;
   json.Field("schema", 1);
   if (line) json.Field("line", *line);
-  json.Field("supply", SupplyName(result.mode));
+  json.Field("supply", result.Supply().name);
   json.Key("request").BeginObject();
-  for (const RequestNumber& n : kRequestNumbers) json.Field(n.name, s.*n.field);
+  for (const EntryFieldRule& n : kEntryFields) json.Field(n.column, s.*n.stored);
   json.EndObject();
   json.Key("state").BeginObject();
   for (const StateNumber& n : kStateNumbers) json.Field(n.name, s.*n.field);
@@ -173,9 +132,9 @@ void WriteDesignJson(JsonWriter& json, const DesignResult& result, std::optional
     json.BeginObject()
         .Field("name", c.name)
         .Field("ideal", c.ideal)
-        .Field("standard", c.standard)
-        .Field("shown", *c.shown)
-        .Field("table", c.table->name)
+        .Field("standard", c.Standard())
+        .Field("shown", c.Shown())
+        .Field("table", c.table->file->name)
         .Field("outside", c.outside)
         .EndObject();
   }
@@ -234,10 +193,7 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     p = std::to_chars(p, p + 24, *line).ptr;
     *p++ = ',';
   }
-  // Fixed-size copies of the supply's name and the tables' (their ends and blanks included).
-  const bool dual = result.mode == SupplyMode::Dual;
-  std::memcpy(p, dual ? "dual\0\0\0" : "single\0", 8);
-  p += dual ? 4 : 6;
+  put(result.Supply().name);
   // Each number has code of its own: what it is (a standard value, an entry or a number of the
   // calculation) is known when the code is compiled.
   const auto number = [&]<std::size_t i>(std::integral_constant<std::size_t, i>) {
@@ -248,8 +204,8 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
       // A standard value's text was made once, with its table.
       const Component* c = result.byPlace[static_cast<std::size_t>(n.place)];
       if (c != nullptr &&
-          std::bit_cast<std::uint32_t>(c->standard) == std::bit_cast<std::uint32_t>(value)) {
-        putBlock(*c->standardBlock, *c->standardText);
+          std::bit_cast<std::uint32_t>(c->Standard()) == std::bit_cast<std::uint32_t>(value)) {
+        putBlock(c->Texts().valueBlock, c->Texts().value);
         return;
       }
     }
@@ -279,13 +235,13 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
   }
   (std::make_index_sequence<std::size(kStateNumbers)>{});
   *p++ = ',';
-  put(TableName(*result.resistorTable));
+  put(result.resistorTable->name);
   *p++ = ',';
-  put(TableName(kCapacitors));
+  put(kCapacitors.name);
   for (const Component* c : result.byPlace) {
     *p++ = ',';
     // The panel's texts hold no comma or quote.
-    if (c != nullptr) putBlock(*c->shownBlock, *c->shown);
+    if (c != nullptr) putBlock(c->Texts().shownBlock, c->Texts().shown);
   }
   for (const Component* c : result.byPlace) {
     *p++ = ',';

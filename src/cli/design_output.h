@@ -22,8 +22,6 @@ struct StateNumber {
 };
 extern const StateNumber kStateNumbers[25];
 
-std::string_view SupplyName(SupplyMode mode);
-
 // Components, their ideal and standard values with the panel's texts, then gain, signals, supply.
 void AppendDesignText(std::string& out, const DesignResult& result);
 

@@ -111,34 +111,14 @@ const Column kVerificationColumns[] = {
 
 }  // namespace
 
-bool ApplyCapacitorRule(DesignResult& result, CapacitorRule rule, TableSet& tables,
-                        std::vector<CapacitorChoice>& changes, TableError& error) {
-  if (rule != CapacitorRule::Up) return true;
-  const LoadedTable* capacitors = tables.Get(kCapacitors, error);
-  if (capacitors == nullptr) return false;
-  changes = ChooseCapacitorsAtOrAbove(result.state, result.mode, result.marks, capacitors->index);
-  for (const CapacitorChoice& change : changes) {
-    for (std::size_t i = 0; i < result.componentCount; ++i) {
-      Component& c = result.components[i];
-      if (change.part != c.name) continue;
-      const auto record = static_cast<std::size_t>(change.record - 1);
-      c.standard = change.chosen;
-      c.shown = &capacitors->shown[record];
-      c.standardText = &capacitors->valueText[record];
-      c.outside = change.outside;
-    }
-  }
-  return true;
-}
-
 VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOptions& options,
-                                std::vector<CapacitorChoice> changes, bool monteCarlo) {
+                                bool monteCarlo) {
   VerificationOptions verification = options.verification;
   if (!monteCarlo) verification.monteCarloRuns = 0;
   VerificationResult v;
   v.report = Verify(result.state, result.mode, result.marks, verification);
-  v.rule = options.caps;
-  v.capacitors = std::move(changes);
+  v.rule = result.rules.caps;
+  v.capacitors = result.capacitorChanges;
   return v;
 }
 

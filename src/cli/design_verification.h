@@ -20,7 +20,7 @@ struct AnalysisOptions {
   VerificationOptions verification;  // the defaults, with what the options changed
   bool monteCarloGiven = false;      // --mc-runs: a batch runs the Monte Carlo only then
   bool verify = false;               // --verify: a batch carries the report
-  CapacitorRule caps = CapacitorRule::Nearest;
+  PartRules parts;                   // --caps
   std::optional<std::filesystem::path> plot;
   std::vector<std::string> given;  // the verification options given, for the usage checks
 };
@@ -31,15 +31,9 @@ struct VerificationResult {
   std::vector<CapacitorChoice> capacitors;  // with the up rule: each capacitor's two choices
 };
 
-// With the up rule, every capacitor of `result` (state, marks and components) becomes the
-// standard value at or above its ideal one. False, with `error` set, when the capacitor table
-// can not be read.
-bool ApplyCapacitorRule(DesignResult& result, CapacitorRule rule, TableSet& tables,
-                        std::vector<CapacitorChoice>& changes, TableError& error);
-
 // The report of a finished design; `monteCarlo` false leaves the Monte Carlo out.
 VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOptions& options,
-                                std::vector<CapacitorChoice> changes, bool monteCarlo);
+                                bool monteCarlo);
 
 void AppendVerificationText(std::string& out, const VerificationResult& result);
 

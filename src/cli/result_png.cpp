@@ -35,12 +35,15 @@ bool WriteResultPng(const DesignResult& result, const std::filesystem::path& pat
   session.state = result.state;  // the panel rescales its copy of the standard values
   session.mode = result.mode;
   session.outsideTable = result.marks;
-  if (result.mode == SupplyMode::Dual) {
-    DrawSchematicDual(session);
-    ShowValuePanelDual(session);
-  } else {
-    DrawSchematicSingle(session);
-    ShowValuePanelSingle(session);
+  switch (result.mode) {
+    case SupplyMode::Dual:
+      DrawSchematicDual(session);
+      ShowValuePanelDual(session);
+      break;
+    case SupplyMode::Single:
+      DrawSchematicSingle(session);
+      ShowValuePanelSingle(session);
+      break;
   }
   if (!device.image) {
     reason = "the result screen was not drawn";

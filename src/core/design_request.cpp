@@ -1,177 +1,120 @@
 #include "core/design_request.h"
 
-#include "core/calculations.h"
-#include "core/entry/output_swing_limit.h"
+#include <utility>
+
+#include "core/analysis/capacitor_choice.h"
 #include "core/snap.h"
-#include "core/text/value_text.h"
 
 namespace quillden {
 namespace {
 
-// The form's field for each entry that is checked.
-constexpr EntryField CheckedField(RequestField field) {
-  switch (field) {
-    case RequestField::LowestFrequency:
-      return EntryField::LowestFrequency;
-    case RequestField::HighestFrequency:
-      return EntryField::HighestFrequency;
-    case RequestField::Input:
-      return EntryField::InputSignal;
-    case RequestField::Output:
-      return EntryField::OutputSignal;
-    case RequestField::Supply:
-      return EntryField::Supply;
-    case RequestField::Load:
-    case RequestField::Tolerance:
-      break;
-  }
-  return EntryField::Load;
-}
-
-constexpr float DesignState::*StoredField(RequestField field) {
-  switch (field) {
-    case RequestField::LowestFrequency:
-      return &DesignState::fLow;
-    case RequestField::HighestFrequency:
-      return &DesignState::fHigh;
-    case RequestField::Input:
-      return &DesignState::vinPkPk;
-    case RequestField::Output:
-      return &DesignState::voutPkPk;
-    case RequestField::Supply:
-      return &DesignState::vcc;
-    case RequestField::Load:
-      break;
-    case RequestField::Tolerance:
-      return &DesignState::tolerancePct;
-  }
-  return &DesignState::loadOhms;
-}
-
-template <RequestField kField>
-std::optional<Rejection> Check(const DesignState& state, SupplyMode mode) {
-  if constexpr (kField == RequestField::LowestFrequency) return CheckLowestFrequency(state);
-  if constexpr (kField == RequestField::HighestFrequency) return CheckHighestFrequency(state);
-  if constexpr (kField == RequestField::Input) return CheckInputSignal(state, mode);
-  if constexpr (kField == RequestField::Output) return CheckOutputSignal(state, mode);
-  if constexpr (kField == RequestField::Supply) return CheckSupply(state, mode);
-  if constexpr (kField == RequestField::Load) return CheckLoad(state);
-  return std::nullopt;
-}
-
 // One entry read, stored and checked as the form does; false, with `refusal` set, where the form
 // refuses it. Each field has its own step, made for it where it is compiled, rather than a pass
 // of a loop that picks the field's check by a jump through a table.
-template <RequestField kField>
+template <std::size_t kIndex>
 bool EnterEntry(const RequestTexts& request, DesignState& state, EntryNotes& notes,
                 TypedEntries* typed, std::string& error, std::optional<EntryRefusal>& refusal) {
-  constexpr auto index = static_cast<std::size_t>(kField);
-  const auto number =
-      ReadEntryValue(request.entries[index], error, typed != nullptr ? &(*typed)[index] : nullptr);
+  constexpr EntryFieldRule rule = kEntryFields[kIndex];
+  const auto number = ReadEntryValue(request.entries[kIndex], error,
+                                     typed != nullptr ? &(*typed)[kIndex] : nullptr);
   if (!number) {
-    refusal = EntryRefusal{kField, error};
+    refusal = EntryRefusal{rule.field, error};
     return false;
   }
-  if constexpr (kField == RequestField::Tolerance) {
+  if constexpr (rule.check == nullptr) {
+    // Stored as typed; a number too large to store counts as none.
     notes.toleranceTooLarge = !FitsSingle(*number);
-    state.tolerancePct = ToleranceValue(*number);
+    state.*rule.stored = ToleranceValue(*number);
   } else {
     // Refused before it is stored, as at the form.
     if (!FitsSingle(*number)) {
-      refusal = EntryRefusal{kField, NumberTooLarge(CheckedField(kField), request.mode).Text()};
+      refusal = EntryRefusal{rule.field, NumberTooLarge(rule.field, request.mode).Text()};
       return false;
     }
-    state.*StoredField(kField) = static_cast<float>(number->value);
-    if (const auto rejection = Check<kField>(state, request.mode)) {
-      refusal = EntryRefusal{kField, rejection->Text()};
+    state.*rule.stored = static_cast<float>(number->value);
+    if (const auto rejection = rule.check(state, request.mode)) {
+      refusal = EntryRefusal{rule.field, rejection->Text()};
       return false;
-    }
-    if constexpr (kField == RequestField::LowestFrequency) {
-      notes.lowestRaisedTo60 = RaiseLowestFrequency(state);
-    }
-    if constexpr (kField == RequestField::HighestFrequency) {
-      LookUpOutputSwingLimit(state);
-      BeginSignalAndSupply(state, request.mode);
     }
   }
+  if constexpr (rule.accepted != nullptr) rule.accepted(state, request.mode, notes);
   return true;
+}
+
+template <std::size_t... kIndex>
+void EnterEntries(const RequestTexts& request, DesignState& state, EntryNotes& notes,
+                  TypedEntries* typed, std::string& error, std::optional<EntryRefusal>& refusal,
+                  std::index_sequence<kIndex...>) {
+  // The table's order; the first refusal ends it.
+  (void)(EnterEntry<kIndex>(request, state, notes, typed, error, refusal) && ...);
 }
 
 }  // namespace
 
 std::optional<EntryRefusal> EnterRequest(const RequestTexts& request, DesignState& state,
                                          EntryNotes& notes, TypedEntries* typed) {
-  // As a fresh state, keeping the memory of its texts: the batch enters a million requests.
-  static const DesignState kFresh{};
-  state = kFresh;
+  state = DesignState{};
   notes = EntryNotes{};
   if (typed != nullptr) typed->fill(TypedDecimal{});
   std::string error;  // set only where an entry is refused
   std::optional<EntryRefusal> refusal;
-  // The form's order; the first refusal ends it.
-  using F = RequestField;
-  (void)(EnterEntry<F::LowestFrequency>(request, state, notes, typed, error, refusal) &&
-         EnterEntry<F::HighestFrequency>(request, state, notes, typed, error, refusal) &&
-         EnterEntry<F::Input>(request, state, notes, typed, error, refusal) &&
-         EnterEntry<F::Output>(request, state, notes, typed, error, refusal) &&
-         EnterEntry<F::Supply>(request, state, notes, typed, error, refusal) &&
-         EnterEntry<F::Load>(request, state, notes, typed, error, refusal) &&
-         EnterEntry<F::Tolerance>(request, state, notes, typed, error, refusal));
+  EnterEntries(request, state, notes, typed, error, refusal,
+               std::make_index_sequence<kEntryFieldCount>{});
   return refusal;
 }
 
-bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error) {
-  DesignState& state = result.state;
-  const SupplyMode mode = result.mode;
-  if (mode == SupplyMode::Dual) {
-    CalculateDualValues(state);
-  } else {
-    CalculateSingleValues(state);
+void DesignResult::SetStandard(const PartField& part, const LoadedTable& table, std::size_t record,
+                               bool outside) {
+  state.*part.standard = table.index.Values()[record];
+  marks.*part.outside = outside;
+  // Every listed component that shows this part (a single supply's R2 shows R1).
+  for (std::size_t i = 0; i < componentCount; ++i) {
+    if (Supply().listed[i].part->place != part.place) continue;
+    Component& c = components[i];
+    c.table = &table, c.record = record, c.outside = outside;
   }
+}
+
+bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error,
+                   const PartRules& rules) {
+  DesignState& state = result.state;
+  const SupplyDescriptor& supply = result.Supply();
+  supply.calculate(state);
   result.resistorTable = &ResistorTableFor(state.tolerancePct);
-  const LoadedTable* resistors = tables.Get(*result.resistorTable, error);
+  const LoadedTable* resistors = tables.Get(result.resistorTable->id, error);
   if (resistors == nullptr) return false;
-  const LoadedTable* capacitors = tables.Get(kCapacitors, error);
+  const LoadedTable* capacitors = tables.Get(TableId::Capacitors, error);
   if (capacitors == nullptr) return false;
 
   result.marks = OutsideTableMarks{};
-  StandardValue foundResistors[3], foundCapacitors[3];
-  const auto resistorPairs = ResistorPairs(mode), capacitorPairs = CapacitorPairs(mode);
-  SnapFrom(resistors->index, resistorPairs, state, result.marks, foundResistors);
-  SnapFrom(capacitors->index, capacitorPairs, state, result.marks, foundCapacitors);
-
-  std::size_t n = 0;
-  const auto add = [&](const SnapPair& pair, const LoadedTable& table, const StandardValue& found,
-                       const char* name) {
-    const auto record = static_cast<std::size_t>(found.record - 1);
-    result.components[n++] = Component{name,
-                                       state.*pair.ideal,
-                                       found.value,
-                                       &table.shown[record],
-                                       &table.valueText[record],
-                                       &table.shownBlock[record],
-                                       &table.valueBlock[record],
-                                       table.file,
-                                       found.outsideTable};
-  };
-  for (std::size_t i = 0; i < resistorPairs.size(); ++i) {
-    add(resistorPairs[i], *resistors, foundResistors[i], resistorPairs[i].name);
-    // In the single-supply design R2 equals R1: the panel repeats R1's row, from r2Ideal's twin.
-    if (mode == SupplyMode::Single && i == 0) {
-      add(resistorPairs[0], *resistors, foundResistors[0], "R2");
-      result.components[n - 1].ideal = state.r2Ideal;
+  StandardValue found[kComponentPlaces];
+  const auto snap = [&](const LoadedTable& table, std::span<const PartField> parts) {
+    StandardValue answers[kComponentPlaces];
+    SnapFrom(table.index, parts, state, result.marks, answers);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      found[static_cast<std::size_t>(parts[i].place)] = answers[i];
     }
-  }
-  for (std::size_t i = 0; i < capacitorPairs.size(); ++i) {
-    add(capacitorPairs[i], *capacitors, foundCapacitors[i], capacitorPairs[i].name);
-  }
-  result.componentCount = n;
-  // Places R1, R2, R3, R4, C1, C2, C3 of the components in the order above.
-  static constexpr std::size_t kDualPlaces[] = {0, 1, 2, 4, 5};
-  static constexpr std::size_t kSinglePlaces[] = {0, 1, 2, 3, 4, 5, 6};
-  const std::size_t* places = mode == SupplyMode::Dual ? kDualPlaces : kSinglePlaces;
+  };
+  snap(*resistors, supply.resistors);
+  snap(*capacitors, supply.capacitors);
+
+  result.componentCount = supply.listed.size();
   result.byPlace.fill(nullptr);
-  for (std::size_t i = 0; i < n; ++i) result.byPlace[places[i]] = &result.components[i];
+  for (std::size_t i = 0; i < supply.listed.size(); ++i) {
+    const ListedPart& listed = supply.listed[i];
+    const PartField& part = *listed.part;
+    const StandardValue& answer = found[static_cast<std::size_t>(part.place)];
+    result.components[i] = Component{listed.name,
+                                     listed.place,
+                                     state.*listed.ideal,
+                                     part.place < 4 ? resistors : capacitors,
+                                     static_cast<std::size_t>(answer.record - 1),
+                                     answer.outsideTable};
+    result.byPlace[static_cast<std::size_t>(listed.place)] = &result.components[i];
+  }
+  result.rules = rules;
+  result.capacitorChanges.clear();
+  if (rules.caps == CapacitorRule::Up) ChooseCapacitorsAtOrAbove(result, *capacitors);
   return true;
 }
 

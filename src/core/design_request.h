@@ -1,54 +1,37 @@
 // One design request from start to finish without a screen: the entries stored and checked as
 // the form stores and checks them, in the form's order, then the calculation and the lookup.
-// Shared by the single design and the batch.
+// The result is the one record every output of a design is written from.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/design_state.h"
-#include "core/entry/entry_checks.h"
+#include "core/entry/entry_fields.h"
 #include "core/supply.h"
 #include "core/tables/table_set.h"
 #include "core/text/value_text.h"
 
 namespace quillden {
 
-// The entries of a request, in the order the form asks them.
-enum class RequestField {
-  LowestFrequency,
-  HighestFrequency,
-  Input,
-  Output,
-  Supply,
-  Load,
-  Tolerance
-};
-inline constexpr std::size_t kRequestFieldCount = 7;
-
-// The entries as given: the text of each, as it would be typed. A tolerance left out is an empty
-// entry, stored as 0.
+// The entries as given: the text of each, by EntryField, as it would be typed. A tolerance left
+// out is an empty entry, stored as 0.
 struct RequestTexts {
   SupplyMode mode = SupplyMode::Dual;
-  std::array<std::string_view, kRequestFieldCount> entries;
+  std::array<std::string_view, kEntryFieldCount> entries;
 };
 
 // What the form would have answered to an entry.
 struct EntryRefusal {
-  RequestField field;
+  EntryField field;
   std::string message;  // the form's message without its padding, or why the text is no value
 };
 
-// What the form does without a word, which the command tells.
-struct EntryNotes {
-  bool lowestRaisedTo60 = false;
-  bool toleranceTooLarge = false;  // stored 0
-};
-
-// The entries' plain decimals as read, by RequestField (see ReadEntryValue).
-using TypedEntries = std::array<TypedDecimal, kRequestFieldCount>;
+// The entries' plain decimals as read, by EntryField (see ReadEntryValue).
+using TypedEntries = std::array<TypedDecimal, kEntryFieldCount>;
 
 // Resets `state` and stores every entry, checking each as the form does; the first refusal ends
 // it. On success every requirement and voutLimit are set, as after a complete form. `typed`,
@@ -56,17 +39,38 @@ using TypedEntries = std::array<TypedDecimal, kRequestFieldCount>;
 std::optional<EntryRefusal> EnterRequest(const RequestTexts& request, DesignState& state,
                                          EntryNotes& notes, TypedEntries* typed = nullptr);
 
-// One component of the result, as the panel lists it.
+// One component of the design, as the panel lists it. Its standard value is a record of its
+// table, from which every text of it comes, so no output can show another value than it holds.
 struct Component {
   const char* name;  // "R1" ...
+  int place;         // R1 0 ... C3 6
   float ideal;
-  float standard;
-  const std::string* shown;         // the panel's text for the standard value
-  const std::string* standardText;  // its shortest decimal
-  const ShortText* shownBlock;      // the two in blocks, for the CSV
-  const ShortText* standardBlock;
-  const TableFile* table;
+  const LoadedTable* table;
+  std::size_t record;  // from 0
   bool outside;
+
+  float Standard() const { return table->index.Values()[record]; }
+  const RecordTexts& Texts() const { return table->texts[record]; }
+  const std::string& Shown() const { return Texts().shown; }
+  bool IsResistor() const { return place < 4; }
+};
+
+// How the capacitors are chosen: the nearest standard value (the form's answer), or the one at
+// or above the ideal value.
+enum class CapacitorRule { Nearest, Up };
+
+// What the up rule changed of a capacitor.
+struct CapacitorChoice {
+  std::string part;   // "C1", ...
+  float nearest = 0;  // the lookup's choice
+  float chosen = 0;   // at or above the ideal value
+  long record = 0;    // where `chosen` stands in the capacitor table, from 1
+  bool outside = false;
+};
+
+// The rules that choose the parts, where the design command's options change them.
+struct PartRules {
+  CapacitorRule caps = CapacitorRule::Nearest;
 };
 
 struct DesignResult {
@@ -74,17 +78,28 @@ struct DesignResult {
   DesignState state;  // as the calculation and the lookup leave it, before any panel
   OutsideTableMarks marks;
   const TableFile* resistorTable = nullptr;
-  std::array<Component, 7> components{};
+  std::array<Component, kComponentPlaces> components{};
   std::size_t componentCount = 0;
   // By place in R1, R2, R3, R4, C1, C2, C3: the component, or nullptr where the supply has none.
-  std::array<const Component*, 7> byPlace{};
+  std::array<const Component*, kComponentPlaces> byPlace{};
   // The entries as typed, where the caller keeps them: a CSV row writes a stored entry from its
   // decimal where that is its float's shortest text.
   TypedEntries typed{};
+  // The rules the parts were chosen by, and each capacitor the up rule changed.
+  PartRules rules;
+  std::vector<CapacitorChoice> capacitorChanges;
+
+  const SupplyDescriptor& Supply() const { return Describe(mode); }
+  // Replaces a part's standard value by `record` of `table`: the state's field, its mark and the
+  // listed components that show it.
+  void SetStandard(const PartField& part, const LoadedTable& table, std::size_t record,
+                   bool outside);
 };
 
 // The calculation of the supply and the lookup of every standard value, from a state that
-// EnterRequest filled. False, with `error` set, when a table can not be read.
-bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error);
+// EnterRequest filled, then the parts `rules` choose otherwise (kept in the result). False, with
+// `error` set, when a table can not be read.
+bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error,
+                   const PartRules& rules = {});
 
 }  // namespace quillden

@@ -17,7 +17,7 @@ void ShowComputingNotice(Console& console) {
   console.PrintText("COMPUTING VALUES", true);
 }
 
-void SnapValues(Session& session, const TableFile& tableFile, std::span<const SnapPair> pairs) {
+void SnapValues(Session& session, const TableFile& tableFile, std::span<const PartField> pairs) {
   if (session.menu.ReturningToMenu()) return;
   const std::filesystem::path path = session.dataDirectory / tableFile.name;
   if (session.openedTables != nullptr) session.openedTables->push_back(tableFile.name);
@@ -51,11 +51,11 @@ void ComputeSingleValues(Session& session) {
 }
 
 void SnapResistorValues(Session& session, const TableFile& table, SupplyMode mode) {
-  SnapValues(session, table, ResistorPairs(mode));
+  SnapValues(session, table, Describe(mode).resistors);
 }
 
 void SnapCapacitorValues(Session& session, SupplyMode mode) {
-  SnapValues(session, kCapacitors, CapacitorPairs(mode));
+  SnapValues(session, kCapacitors, Describe(mode).capacitors);
 }
 
 // The message flows on from row 12 by the console's line rules, so a long path wraps; the prompt

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/analysis/capacitor_choice.h"
+#include "core/design_request.h"
 #include "core/entry/entry_checks.h"
 #include "core/entry/output_swing_limit.h"
 #include "core/tables/nearest_standard_value.h"
@@ -366,13 +367,15 @@ TEST(StandardValueAtOrAbove, AgreesWithAScanOverEveryTable) {
 // unchanged), C3 120 nF (for 106 nF). C3's corner comes down to 53.3 Hz and fLow is back above
 // the -3 dB line: the leg gives |0.0992 + j 1.1264| / |1 + j 1.1264| = 0.7507, -2.49 dB.
 TEST(CapacitorsUp, KeepEveryCornerAtOrBelowItsTarget) {
-  Designed d = Design(kTracedSingle);
-  StandardValueTable table;
-  ASSERT_EQ(table.Open(std::filesystem::path(QUILLDEN_TEST_DATA_DIR) / kCapacitors.name,
-                       kCapacitors.recordLength),
-            "");
-  const std::vector<CapacitorChoice> changes =
-      ChooseCapacitorsAtOrAbove(d.state, kSingle, d.outside, StandardValueIndex(table));
+  const RequestTexts request{SupplyMode::Single, {"60", "20000", "1", "10", "12", "10000", "1"}};
+  DesignResult d;
+  d.mode = request.mode;
+  EntryNotes notes;
+  ASSERT_FALSE(EnterRequest(request, d.state, notes));
+  TableSet tables(QUILLDEN_TEST_DATA_DIR);
+  TableError error;
+  ASSERT_TRUE(ComputeDesign(d, tables, error, {.caps = CapacitorRule::Up})) << error.Text();
+  const std::vector<CapacitorChoice>& changes = d.capacitorChanges;
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[0].part, "C1");
   EXPECT_FLOAT_EQ(changes[0].nearest, 3.3e-7f);
@@ -385,7 +388,13 @@ TEST(CapacitorsUp, KeepEveryCornerAtOrBelowItsTarget) {
   EXPECT_GE(d.state.c1Std, d.state.c1Ideal);
   EXPECT_GE(d.state.c2Std, d.state.c2Ideal);
   EXPECT_GE(d.state.c3Std, d.state.c3Ideal);
-  const VerificationReport r = Verify(d.state, kSingle, d.outside, {});
+  // Every text of a changed part is the chosen value's: the panel's and the shortest decimal.
+  const Component& c1 = *d.byPlace[4];
+  EXPECT_EQ(c1.Standard(), 3.9e-7f);
+  EXPECT_EQ(c1.Shown(), ".39 uf");
+  EXPECT_EQ(c1.Texts().value, "3.9e-07");
+  EXPECT_EQ(std::string(c1.Texts().shownBlock.bytes.data(), c1.Texts().shownBlock.size), ".39 uf");
+  const VerificationReport r = Verify(d.state, kSingle, d.marks, {});
   EXPECT_NEAR(r.corners[2].hz, 53.27, 0.01);
   EXPECT_NEAR(r.atFLow.db, -2.56, 0.02);
   EXPECT_TRUE(r.warnings.empty());

@@ -19,9 +19,8 @@ double Db(std::complex<double> h) {
 BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
                               const VerificationReport& report, int pointsPerDecade) {
   BodePlotData p;
-  const bool dual = mode == SupplyMode::Dual;
   const OpAmpModel& opAmp = report.options.opAmp;
-  p.title = std::string(dual ? "Dual" : "Single") + "-supply NE531N amplifier: gain " +
+  p.title = std::string(Describe(mode).title) + "-supply NE531N amplifier: gain " +
             Figure(state.gain) + " requested, " + Figure(report.midbandGain) +
             " with the standard values";
   p.subtitle = "fLow " + HertzText(state.fLow) + ", fHigh " + HertzText(state.fHigh) + ", load " +

@@ -14,11 +14,21 @@ Complex HighPass(double rc, Complex s) {
   return s * rc / (1.0 + s * rc);
 }
 
+// The gain network's ground leg: R3 alone (dual), R4 in series with C3 (single).
+Complex GroundLeg(const CircuitValues& c, Complex s) {
+  switch (c.mode) {
+    case SupplyMode::Dual:
+      return c.r3;
+    case SupplyMode::Single:
+      return c.r4 + 1.0 / (s * c.c3);
+  }
+  return c.r3;  // not reached: every supply has its case above
+}
+
 // The gain network's fraction of the output fed back to (-).
 Complex FeedbackFraction(const CircuitValues& c, Complex s) {
-  if (c.mode == SupplyMode::Dual) return Complex(c.r3 / (c.r2 + c.r3));
-  const Complex groundLeg = c.r4 + 1.0 / (s * c.c3);
-  return groundLeg / (c.r3 + groundLeg);
+  const Complex groundLeg = GroundLeg(c, s);
+  return groundLeg / (c.FeedbackOhms() + groundLeg);
 }
 
 Complex OpenLoopGain(const OpAmpModel& opAmp, Complex s) {
@@ -31,14 +41,52 @@ double Degrees(Complex z) {
 
 }  // namespace
 
+double CircuitValues::FeedbackOhms() const {
+  switch (mode) {
+    case SupplyMode::Dual:
+      return r2;
+    case SupplyMode::Single:
+      return r3;
+  }
+  return r2;  // not reached: every supply has its case above
+}
+
+double CircuitValues::GroundLegOhms() const {
+  switch (mode) {
+    case SupplyMode::Dual:
+      return r3;
+    case SupplyMode::Single:
+      return r4;
+  }
+  return r3;  // not reached
+}
+
+double CircuitValues::InputOhms() const {
+  switch (mode) {
+    case SupplyMode::Dual:
+      return r1;
+    case SupplyMode::Single:
+      return r1 * r2 / (r1 + r2);  // for signals Vcc is ground
+  }
+  return r1;  // not reached
+}
+
+namespace {
+
+// Each place R1 ... C3 of the circuit's values.
+double CircuitValues::*const kPlaces[kComponentPlaces] = {
+    &CircuitValues::r1, &CircuitValues::r2, &CircuitValues::r3, &CircuitValues::r4,
+    &CircuitValues::c1, &CircuitValues::c2, &CircuitValues::c3};
+
+}  // namespace
+
+// The listed parts give every place the supply has, with the value the panel shows (a single
+// supply's R2 is R1's standard value); an ideal value is the ideal field listed beside it.
 CircuitValues StandardCircuit(const DesignState& s, SupplyMode mode) {
   CircuitValues c;
   c.mode = mode, c.loadOhms = s.loadOhms;
-  c.r1 = s.r1Std, c.r3 = s.r3Std, c.c1 = s.c1Std, c.c2 = s.c2Std;
-  if (mode == SupplyMode::Dual) {
-    c.r2 = s.r2Std;
-  } else {
-    c.r2 = s.r1Std, c.r4 = s.r4Std, c.c3 = s.c3Std;
+  for (const ListedPart& listed : Describe(mode).listed) {
+    c.*kPlaces[listed.place] = s.*listed.part->standard;
   }
   return c;
 }
@@ -46,8 +94,7 @@ CircuitValues StandardCircuit(const DesignState& s, SupplyMode mode) {
 CircuitValues IdealCircuit(const DesignState& s, SupplyMode mode) {
   CircuitValues c;
   c.mode = mode, c.loadOhms = s.loadOhms;
-  c.r1 = s.r1Ideal, c.r2 = s.r2Ideal, c.r3 = s.r3Ideal, c.c1 = s.c1Ideal, c.c2 = s.c2Ideal;
-  if (mode == SupplyMode::Single) c.r4 = s.r4Ideal, c.c3 = s.c3Ideal;
+  for (const ListedPart& listed : Describe(mode).listed) c.*kPlaces[listed.place] = s.*listed.ideal;
   return c;
 }
 
@@ -82,7 +129,13 @@ std::vector<HighPassCorner> HighPassCorners(const CircuitValues& c) {
   };
   std::vector<HighPassCorner> corners{corner("C1", c.InputOhms(), c.c1),
                                       corner("C2", c.loadOhms, c.c2)};
-  if (c.mode == SupplyMode::Single) corners.push_back(corner("C3", c.r4, c.c3));
+  switch (c.mode) {
+    case SupplyMode::Dual:
+      break;
+    case SupplyMode::Single:
+      corners.push_back(corner("C3", c.r4, c.c3));  // in the ground leg
+      break;
+  }
   return corners;
 }
 

@@ -26,10 +26,10 @@ struct CircuitValues {
   double loadOhms = 0;
 
   // The feedback pair: from the output to (-), and from (-) towards ground.
-  double FeedbackOhms() const { return mode == SupplyMode::Dual ? r2 : r3; }
-  double GroundLegOhms() const { return mode == SupplyMode::Dual ? r3 : r4; }
+  double FeedbackOhms() const;
+  double GroundLegOhms() const;
   // What C1 sees towards ground.
-  double InputOhms() const { return mode == SupplyMode::Dual ? r1 : r1 * r2 / (r1 + r2); }
+  double InputOhms() const;
 };
 
 // The chosen standard values (the single supply's R2 is R1's standard value, as its panel shows).

@@ -1,9 +1,12 @@
 #include "core/analysis/spice_deck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <utility>
 
 #include "core/analysis/circuit.h"
 
@@ -44,10 +47,28 @@ std::string OpAmpSubcircuit(const OpAmpModel& opAmp) {
          ".ends ne531\n";
 }
 
+// The supply's source lines with the rails' volts in place of {vcc} and {vee}.
+std::string Substituted(std::string_view lines, float vcc) {
+  std::string out(lines);
+  for (const auto& [key, value] :
+       {std::pair{"{vcc}", Number(vcc)}, std::pair{"{vee}", Number(-vcc)}}) {
+    for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key)) {
+      out.replace(at, std::string_view(key).size(), value);
+    }
+  }
+  return out;
+}
+
+std::string Lower(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace
 
 std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& opAmp) {
-  const bool dual = mode == SupplyMode::Dual;
+  const SupplyDescriptor& supply = Describe(mode);
   const double fLow = s.fLow, fHigh = s.fHigh;
   const BandEdges edges = MinusThreeDbEdges(StandardCircuit(s, mode), opAmp);
   double sweepFrom = fLow / 100, sweepTo = fHigh * 100;
@@ -56,12 +77,9 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
   // Far below the op-amp's pole its gain is A0; with every capacitor made huge this is the
   // mid-band gain of the report.
   const double midbandHz = opAmp.PoleHz() / 1e4;
-  const std::string capacitors[] = {"c1", "c2", "c3"};
-  const float* const standardCaps[] = {&s.c1Std, &s.c2Std, &s.c3Std};
-  const int capacitorCount = dual ? 2 : 3;
 
   std::string d;
-  d += std::string("* quillden: ") + (dual ? "dual" : "single") +
+  d += "* quillden: " + std::string(supply.name) +
        "-supply capacitor-coupled non-inverting amplifier, NE531N\n";
   d += "* request: fLow " + Number(s.fLow) + " Hz, fHigh " + Number(s.fHigh) + " Hz, vin " +
        Number(s.vinPkPk) + " V pk-pk, vout " + Number(s.voutPkPk) + " V pk-pk, vcc " +
@@ -70,37 +88,26 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
   d += "* gain " + Number(s.gain) + "; parts are the chosen standard values\n";
   d += "VIN vin 0 DC 0 AC 1 SIN(0 " + Number(static_cast<double>(s.vinPkPk) / 2) + " " +
        Number(std::sqrt(fLow * fHigh)) + ")\n";
-  d += "VCC vcc 0 DC " + Number(s.vcc) + "\n";
-  if (dual) {
-    d += "VEE vee 0 DC " + Number(-s.vcc) + "\n";
-    d += "C1 vin inp " + Number(s.c1Std) + "\n";
-    d += "R1 inp 0 " + Number(s.r1Std) + "\n";
-    d += "XIC1 inp inn out vcc vee ne531\n";
-    d += "R2 out inn " + Number(s.r2Std) + "\n";
-    d += "R3 inn 0 " + Number(s.r3Std) + "\n";
-  } else {
-    d += "C1 vin inp " + Number(s.c1Std) + "\n";
-    d += "R1 vcc inp " + Number(s.r1Std) + "\n";
-    d += "R2 inp 0 " + Number(s.r1Std) + "\n";
-    d += "XIC1 inp inn out vcc 0 ne531\n";
-    d += "R3 out inn " + Number(s.r3Std) + "\n";
-    d += "R4 inn leg " + Number(s.r4Std) + "\n";
-    d += "C3 leg 0 " + Number(s.c3Std) + "\n";
+  d += Substituted(supply.supplySources, s.vcc);
+  for (const NetlistElement& e : supply.netlist) {
+    if (e.value == nullptr) {
+      d += std::string(e.name) + " " + std::string(supply.opAmpPins) + " ne531\n";
+    } else {
+      d += std::string(e.name) + " " + e.from + " " + e.to + " " + Number(s.*e.value) + "\n";
+    }
   }
-  d += "C2 out vout " + Number(s.c2Std) + "\n";
-  d += "RLOAD vout 0 " + Number(s.loadOhms) + "\n";
   d += OpAmpSubcircuit(opAmp);
 
   d += ".control\n";
   d += "set numdgt=9\n";
   d += "* mid-band gain: every capacitor a short, the op-amp at its open-loop gain\n";
-  for (int i = 0; i < capacitorCount; ++i) d += "alter " + capacitors[i] + " = 1e9\n";
+  for (const PartField& c : supply.capacitors) d += "alter " + Lower(c.name) + " = 1e9\n";
   d += "ac lin 1 " + Number(midbandHz) + " " + Number(midbandHz) + "\n";
   d += "let midbandgain = mag(v(vout))\n";
   d += "let midbanddb = db(midbandgain)\n";
   d += "print midbandgain\n";
-  for (int i = 0; i < capacitorCount; ++i) {
-    d += "alter " + capacitors[i] + " = " + Number(*standardCaps[i]) + "\n";
+  for (const PartField& c : supply.capacitors) {
+    d += "alter " + Lower(c.name) + " = " + Number(s.*c.standard) + "\n";
   }
   d += "ac dec 100 " + Number(sweepFrom) + " " + Number(sweepTo) + "\n";
   d += "let edge = ac1.midbanddb - " + Number(10 * std::log10(2.0)) + "\n";

@@ -140,7 +140,13 @@ CircuitValues MonteCarloSampler::Next() {
 
 double HeadroomPkPk(float vcc, SupplyMode mode) {
   const double v = vcc;
-  return mode == SupplyMode::Dual ? 2 * (v - 1) : v - 1;
+  switch (mode) {
+    case SupplyMode::Dual:
+      return 2 * (v - 1);  // each rail a volt beyond its peak
+    case SupplyMode::Single:
+      return v - 1;
+  }
+  return v - 1;  // not reached: every supply has its case above
 }
 
 std::pair<double, double> WorstCaseGain(const CircuitValues& nominal, double resistorTolerancePct,

@@ -53,6 +53,7 @@ constexpr FormText kLoadZero{" The load can't be 0.", 41};
 
 // What the two supplies answer differently at the output signal and the supply.
 struct SupplyRules {
+  bool halvesSwingLimit;  // a single rail swings half as far
   bool inputHasUpperBound;
   FormText outputNegativePrompt;
   FormText outputZeroPrompt;
@@ -66,6 +67,7 @@ struct SupplyRules {
 };
 
 constexpr SupplyRules kDualRules{
+    .halvesSwingLimit = false,
     .inputHasUpperBound = true,
     .outputNegativePrompt = {kTryAgian, 44},
     .outputZeroPrompt = {kTryAgain, 44},
@@ -79,6 +81,7 @@ constexpr SupplyRules kDualRules{
 };
 
 constexpr SupplyRules kSingleRules{
+    .halvesSwingLimit = true,
     .inputHasUpperBound = false,
     .outputNegativePrompt = {kTryAgian},
     .outputZeroPrompt = {kTryAgain},
@@ -92,7 +95,13 @@ constexpr SupplyRules kSingleRules{
 };
 
 const SupplyRules& RulesFor(SupplyMode mode) {
-  return mode == SupplyMode::Dual ? kDualRules : kSingleRules;
+  switch (mode) {
+    case SupplyMode::Dual:
+      return kDualRules;
+    case SupplyMode::Single:
+      return kSingleRules;
+  }
+  return kDualRules;  // not reached: every supply has its case above
 }
 
 Rejection Plain(FormText message, FormText prompt) {
@@ -136,6 +145,7 @@ Rejection NumberTooLarge(EntryField field, SupplyMode mode) {
     case EntryField::Supply:
       return Plain({kTooLarge, kSupplyNegative.width}, {kTryAgain});
     case EntryField::Load:
+    case EntryField::Tolerance:
       break;
   }
   return Plain({kTooLarge, kLoadNegative.width}, {kTryAgian});
@@ -163,7 +173,7 @@ std::optional<Rejection> CheckHighestFrequency(const DesignState& state) {
 }
 
 void BeginSignalAndSupply(DesignState& state, SupplyMode mode) {
-  if (mode == SupplyMode::Single) {
+  if (RulesFor(mode).halvesSwingLimit) {
     state.voutLimit = static_cast<float>(static_cast<double>(state.voutLimit) / 2);
   }
 }
@@ -203,8 +213,13 @@ std::optional<Rejection> CheckOutputSignal(const DesignState& state, SupplyMode 
 // +Vcc and -Vee each carry half the swing, with a volt to spare; a single rail the whole swing.
 float SupplyMinimum(const DesignState& state, SupplyMode mode) {
   const double vout = static_cast<double>(state.voutPkPk);
-  if (mode == SupplyMode::Dual) return state.voutPkPk > 8 ? static_cast<float>(vout / 2 + 1) : 5.0f;
-  return state.voutPkPk > 4 ? static_cast<float>(vout + 1) : 5.0f;
+  switch (mode) {
+    case SupplyMode::Dual:
+      return state.voutPkPk > 8 ? static_cast<float>(vout / 2 + 1) : 5.0f;
+    case SupplyMode::Single:
+      return state.voutPkPk > 4 ? static_cast<float>(vout + 1) : 5.0f;
+  }
+  return 5.0f;  // not reached: every supply has its case above
 }
 
 std::optional<Rejection> CheckSupply(const DesignState& state, SupplyMode mode) {

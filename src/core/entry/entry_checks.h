@@ -23,14 +23,15 @@ struct FormText {
   std::size_t width = 0;
 };
 
-// The fields whose entries are tested, in the order the form asks them.
+// The fields of the form (their order is kEntryFields's, in entry_fields.h).
 enum class EntryField {
   LowestFrequency,
   HighestFrequency,
   InputSignal,
   OutputSignal,
   Supply,
-  Load
+  Load,
+  Tolerance
 };
 
 struct Rejection {
@@ -49,7 +50,7 @@ struct Rejection {
 };
 
 // A typed number beyond single precision, refused before it is stored; padded as that field's
-// other messages, with the prompt of its first message.
+// other messages, with the prompt of its first message. (The tolerance stores 0 instead.)
 Rejection NumberTooLarge(EntryField field, SupplyMode mode);
 
 // Lowest frequency: below 0 or above 64000000 rejected. An entry below 60 is accepted and then

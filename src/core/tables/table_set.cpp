@@ -1,45 +1,54 @@
 #include "core/tables/table_set.h"
 
+#include <algorithm>
+
 #include "core/text/panel_text.h"
 #include "core/text/shortest_float.h"
 
 namespace quillden {
 
+ShortText ShortText::Of(std::string_view text) {
+  ShortText block;
+  if (text.size() <= block.bytes.size()) {
+    std::copy(text.begin(), text.end(), block.bytes.begin());
+    block.size = static_cast<std::uint8_t>(text.size());
+  }
+  return block;
+}
+
 std::string TableError::Text() const {
   return "can not read the standard-value table " + path.string() + " (" + reason + ")";
 }
 
-const LoadedTable* TableSet::Get(const TableFile& file, TableError& error) {
-  // The same name text is the same table (the batch asks twice a line); else compare names.
-  std::size_t slot = 0;
-  while (slot < kTableFiles.size() && kTableFiles[slot].name != file.name) ++slot;
-  if (slot == kTableFiles.size()) {
-    slot = 0;
-    while (slot < kTableFiles.size() && std::string_view(kTableFiles[slot].name) != file.name) {
-      ++slot;
-    }
-    if (slot == kTableFiles.size()) slot = 0;
+const LoadedTable* TableSet::Get(TableId id, TableError& error) {
+  const TableFile* file = FindTableFile(id);
+  if (file == nullptr) {
+    error = {dataDirectory_, "table number " + std::to_string(static_cast<int>(id)) +
+                                 " is none of the program's tables"};
+    return nullptr;
   }
-  if (loaded_[slot]) return loaded_[slot].get();
+  std::unique_ptr<LoadedTable>& slot = loaded_[static_cast<std::size_t>(id)];
+  if (slot) return slot.get();
 
-  const std::filesystem::path path = dataDirectory_ / file.name;
+  const std::filesystem::path path = dataDirectory_ / file->name;
   StandardValueTable table;
-  const std::string reason = table.Open(path, file.recordLength);
+  const std::string reason = table.Open(path, file->recordLength);
   if (!reason.empty()) {
     error = {path, reason};
     return nullptr;
   }
-  auto loaded =
-      std::make_unique<LoadedTable>(LoadedTable{&file, StandardValueIndex(table), {}, {}, {}, {}});
-  const bool capacitors = std::string_view(file.name) == kCapacitors.name;
+  auto loaded = std::make_unique<LoadedTable>(LoadedTable{file, StandardValueIndex(table), {}});
+  const bool capacitors = id == TableId::Capacitors;
   for (float value : loaded->index.Values()) {
-    loaded->shown.push_back(capacitors ? ShownCapacitanceUtf8(value) : ShownResistanceUtf8(value));
-    loaded->valueText.push_back(ShortestString(value));
-    loaded->shownBlock.push_back(ShortText::Of(loaded->shown.back()));
-    loaded->valueBlock.push_back(ShortText::Of(loaded->valueText.back()));
+    RecordTexts texts;
+    texts.shown = capacitors ? ShownCapacitanceUtf8(value) : ShownResistanceUtf8(value);
+    texts.value = ShortestString(value);
+    texts.shownBlock = ShortText::Of(texts.shown);
+    texts.valueBlock = ShortText::Of(texts.value);
+    loaded->texts.push_back(std::move(texts));
   }
-  loaded_[slot] = std::move(loaded);
-  return loaded_[slot].get();
+  slot = std::move(loaded);
+  return slot.get();
 }
 
 }  // namespace quillden

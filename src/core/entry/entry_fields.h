@@ -1,0 +1,71 @@
+// The fields of a request in the order the form asks them, with what each stores, how it is
+// checked and what follows its acceptance. The form and the design command both walk this table.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "core/design_state.h"
+#include "core/entry/entry_checks.h"
+#include "core/entry/output_swing_limit.h"
+#include "core/supply.h"
+
+namespace quillden {
+
+// What the form does without a word, which the design command tells.
+struct EntryNotes {
+  bool lowestRaisedTo60 = false;
+  bool toleranceTooLarge = false;  // stored 0
+};
+
+struct EntryFieldRule {
+  EntryField field;
+  float DesignState::*stored;
+  const char* column;  // the batch's column and the JSON request's key
+  const char* option;  // the design command's option, without its dashes
+  // The test of the stored entry; nullptr where the entry is stored as typed (the tolerance).
+  std::optional<Rejection> (*check)(const DesignState& state, SupplyMode mode);
+  // What follows an accepted entry before the next field is asked; nullptr for nothing.
+  void (*accepted)(DesignState& state, SupplyMode mode, EntryNotes& notes);
+};
+
+inline constexpr std::size_t kEntryFieldCount = 7;
+
+// Below 60 the lowest frequency is stored as 60; the highest frequency sets the output swing
+// limit, which a single rail halves, before the signal and supply fields are asked.
+inline constexpr std::array<EntryFieldRule, kEntryFieldCount> kEntryFields{{
+    {EntryField::LowestFrequency, &DesignState::fLow, "fLow", "f-low",
+     [](const DesignState& s, SupplyMode) { return CheckLowestFrequency(s); },
+     [](DesignState& s, SupplyMode, EntryNotes& notes) {
+       notes.lowestRaisedTo60 = RaiseLowestFrequency(s);
+     }},
+    {EntryField::HighestFrequency, &DesignState::fHigh, "fHigh", "f-high",
+     [](const DesignState& s, SupplyMode) { return CheckHighestFrequency(s); },
+     [](DesignState& s, SupplyMode mode, EntryNotes&) {
+       LookUpOutputSwingLimit(s);
+       BeginSignalAndSupply(s, mode);
+     }},
+    {EntryField::InputSignal, &DesignState::vinPkPk, "vinPkPk", "vin", CheckInputSignal, nullptr},
+    {EntryField::OutputSignal, &DesignState::voutPkPk, "voutPkPk", "vout", CheckOutputSignal,
+     nullptr},
+    {EntryField::Supply, &DesignState::vcc, "vcc", "vcc", CheckSupply, nullptr},
+    {EntryField::Load, &DesignState::loadOhms, "loadOhms", "load",
+     [](const DesignState& s, SupplyMode) { return CheckLoad(s); }, nullptr},
+    {EntryField::Tolerance, &DesignState::tolerancePct, "tolerancePct", "tolerance", nullptr,
+     nullptr},
+}};
+
+// Each field's place in the table is its number.
+static_assert([] {
+  for (std::size_t i = 0; i < kEntryFields.size(); ++i) {
+    if (static_cast<std::size_t>(kEntryFields[i].field) != i) return false;
+  }
+  return true;
+}());
+
+inline constexpr const EntryFieldRule& RuleOf(EntryField field) {
+  return kEntryFields[static_cast<std::size_t>(field)];
+}
+
+}  // namespace quillden
