@@ -43,8 +43,9 @@ bool AsksForMenu(const std::string& entry) {
 }
 
 bool AskNumericField(Session& session, const NumericField& field, const std::function<void()>& draw,
-                     float& value, const std::function<std::optional<Rejection>()>& check) {
+                     EntryNotes& notes) {
   Console& console = session.console;
+  const EntryFieldRule& rule = RuleOf(field.id);
   for (;;) {
     draw();
     const std::string entry = ReadEntry(console, field);
@@ -55,12 +56,15 @@ bool AskNumericField(Session& session, const NumericField& field, const std::fun
     }
     const NumericResult number = NumericValue(entry);
     if (!FitsSingle(number)) {
-      Reject(console, field, NumberTooLarge(field.id, field.mode));
+      Reject(console, field, NumberTooLarge(field.id, session.mode));
       continue;
     }
-    value = static_cast<float>(number.value);
-    const std::optional<Rejection> rejection = check();
-    if (!rejection) return true;
+    session.state.*rule.stored = static_cast<float>(number.value);
+    const std::optional<Rejection> rejection = rule.check(session.state, session.mode);
+    if (!rejection) {
+      if (rule.accepted != nullptr) rule.accepted(session.state, session.mode, notes);
+      return true;
+    }
     Reject(console, field, *rejection);
   }
 }

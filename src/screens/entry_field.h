@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/entry/entry_checks.h"
+#include "core/entry/entry_fields.h"
 #include "screens/session.h"
 
 namespace quillden {
@@ -30,7 +31,6 @@ struct NumericField {
   int blanks;
   int messageRow;
   int promptRow;
-  SupplyMode mode = SupplyMode::Dual;  // whose rules the signal fields follow
 };
 
 // The answer to a rejected entry: a beep, the message on the field's message row (or its own
@@ -45,10 +45,11 @@ std::string ReadEntry(Console& console, const NumericField& field);
 bool AsksForMenu(const std::string& entry);
 
 // Draws and asks a field until an entry is accepted: `draw` writes its rows, the entry is read
-// and `value` takes its number at once (rounded to single precision); `check` then tests the
-// stored value. A number beyond single precision is refused before anything is stored. Returns
-// false, with returnToMenu set, when M was typed.
+// and the field's stored value takes its number at once (rounded to single precision); the
+// field's check then tests it, and once it is accepted what follows it is done (see
+// kEntryFields), `notes` telling what was done without a word. A number beyond single precision
+// is refused before anything is stored. Returns false, with returnToMenu set, when M was typed.
 bool AskNumericField(Session& session, const NumericField& field, const std::function<void()>& draw,
-                     float& value, const std::function<std::optional<Rejection>()>& check);
+                     EntryNotes& notes);
 
 }  // namespace quillden

@@ -1,4 +1,4 @@
-// The entry form: frame, frequencies, then the signal and supply fields, load and tolerance.
+// The entry form: frame, then each field of the request in the form's order.
 #include "core/entry/output_swing_limit.h"
 #include "core/text/numeric_value.h"
 #include "screens/entry_field.h"
@@ -54,14 +54,19 @@ void DrawFrame(Session& session) {
   PrintAt(console, 2, 1, FormText{kHeader, 80});
   // Ending this line scrolls rows 1 to 24: the header stands on row 1 from here on.
   PrintAt(console, 25, 1, FormText{kBottomLine, 80});
-  const double choice = session.menu.menuChoice;
-  if (choice == 1) PrintAt(console, 3, kFormColumn, {kDualHeading, kFormWidth});
-  if (choice == 2) PrintAt(console, 3, kFormColumn, {kSingleHeading, kFormWidth});
+  switch (session.mode) {
+    case SupplyMode::Dual:
+      PrintAt(console, 3, kFormColumn, {kDualHeading, kFormWidth});
+      break;
+    case SupplyMode::Single:
+      PrintAt(console, 3, kFormColumn, {kSingleHeading, kFormWidth});
+      break;
+  }
 }
 
 bool AskLowestFrequency(Session& session) {
   Console& console = session.console;
-  DesignState& state = session.state;
+
   const auto draw = [&] {
     console.SetColours(0, 7);
     PrintAt(console, 4, kFormColumn, std::string(kFormWidth, ' '));
@@ -69,9 +74,9 @@ bool AskLowestFrequency(Session& session) {
     PrintAt(console, 6, kFormColumn, {kLowestNote, kFormWidth});
     PrintAt(console, 7, kFormColumn, std::string(kFormWidth, ' '));
   };
-  const auto check = [&] { return CheckLowestFrequency(state); };
-  if (!AskNumericField(session, kLowestField, draw, state.fLow, check)) return false;
-  if (RaiseLowestFrequency(state)) {
+  EntryNotes notes;
+  if (!AskNumericField(session, kLowestField, draw, notes)) return false;
+  if (notes.lowestRaisedTo60) {
     console.MoveCursor(5, 64);
     console.SetColours(15, 1);
     console.PrintText("60", true);
@@ -81,26 +86,26 @@ bool AskLowestFrequency(Session& session) {
 
 bool AskHighestFrequency(Session& session) {
   Console& console = session.console;
-  DesignState& state = session.state;
+
   const auto draw = [&] {
     console.SetColours(0, 7);
     PrintAt(console, 8, kFormColumn, {kHighestLabel, kFormWidth});
     PrintAt(console, 9, kFormColumn, std::string(kFormWidth, ' '));
   };
-  const auto check = [&] { return CheckHighestFrequency(state); };
-  return AskNumericField(session, kHighestField, draw, state.fHigh, check);
+  EntryNotes notes;
+  return AskNumericField(session, kHighestField, draw, notes);
 }
 
 bool AskLoad(Session& session) {
   Console& console = session.console;
-  DesignState& state = session.state;
+
   const auto draw = [&] {
     console.SetColours(0, 7);
     PrintAt(console, 19, kFormColumn, {kLoadLabel, kFormWidth});
     PrintAt(console, 20, kFormColumn, std::string(kFormWidth, ' '));
   };
-  const auto check = [&] { return CheckLoad(state); };
-  return AskNumericField(session, kLoadField, draw, state.loadOhms, check);
+  EntryNotes notes;
+  return AskNumericField(session, kLoadField, draw, notes);
 }
 
 // Asked once and stored as typed; the colours of the entry field stay current.
@@ -116,21 +121,53 @@ void AskTolerance(Session& session) {
     session.menu.SetReturnToMenu();
     return;
   }
-  session.state.tolerancePct = ToleranceValue(NumericValue(entry));
+  session.state.*RuleOf(EntryField::Tolerance).stored = ToleranceValue(NumericValue(entry));
+}
+
+// The signal levels and the supply are asked by the supply's own step, which takes the three
+// fields from the input signal on.
+void EnterSignalAndSupply(Session& session) {
+  switch (session.mode) {
+    case SupplyMode::Dual:
+      EnterSignalAndSupplyDual(session);
+      break;
+    case SupplyMode::Single:
+      EnterSignalAndSupplySingle(session);
+      break;
+  }
+}
+
+// One field of kEntryFields; false when the form is left for the menu.
+bool AskField(Session& session, const EntryFieldRule& rule) {
+  switch (rule.field) {
+    case EntryField::LowestFrequency:
+      return AskLowestFrequency(session);
+    case EntryField::HighestFrequency:
+      return AskHighestFrequency(session);
+    case EntryField::InputSignal:
+      EnterSignalAndSupply(session);
+      break;
+    case EntryField::OutputSignal:
+    case EntryField::Supply:
+      break;  // asked with the input signal
+    case EntryField::Load:
+      return AskLoad(session);
+    case EntryField::Tolerance:
+      AskTolerance(session);
+      break;
+  }
+  return !session.menu.ReturningToMenu();
 }
 
 }  // namespace
 
+// The fields in the order of kEntryFields, which the design command walks too. The highest
+// frequency's acceptance sets the output swing limit the signal fields are asked against.
 void EnterRequirements(Session& session) {
   DrawFrame(session);
-  if (!AskLowestFrequency(session)) return;
-  if (!AskHighestFrequency(session)) return;
-  LookUpOutputSwingLimit(session.state);
-  if (session.menu.menuChoice == 1) EnterSignalAndSupplyDual(session);
-  if (session.menu.menuChoice == 2) EnterSignalAndSupplySingle(session);
-  if (session.menu.ReturningToMenu()) return;
-  if (!AskLoad(session)) return;
-  AskTolerance(session);
+  for (const EntryFieldRule& rule : kEntryFields) {
+    if (!AskField(session, rule)) return;
+  }
 }
 
 }  // namespace quillden

@@ -45,22 +45,21 @@ constexpr SupplyForm kSingleForm{
 
 const std::string kBlankRow(kFormWidth, ' ');
 
-bool AskInputSignal(Session& session, const SupplyForm& form) {
+bool AskInputSignal(Session& session) {
   Console& console = session.console;
-  DesignState& state = session.state;
+
   const NumericField field{.id = EntryField::InputSignal,
                            .row = 10,
                            .blankColumn = 59,
                            .blanks = 9,
                            .messageRow = 10,
-                           .promptRow = 11,
-                           .mode = form.mode};
+                           .promptRow = 11};
   const auto draw = [&] {
     PrintAt(console, 10, kFormColumn, {kInputLabel, kFormWidth});
     PrintAt(console, 11, kFormColumn, kBlankRow);
   };
-  const auto check = [&] { return CheckInputSignal(state, form.mode); };
-  return AskNumericField(session, field, draw, state.vinPkPk, check);
+  EntryNotes notes;
+  return AskNumericField(session, field, draw, notes);
 }
 
 bool AskOutputSignal(Session& session, const SupplyForm& form) {
@@ -71,8 +70,7 @@ bool AskOutputSignal(Session& session, const SupplyForm& form) {
                            .blankColumn = 59,
                            .blanks = 9,
                            .messageRow = form.outputMessageRow,
-                           .promptRow = form.outputMessageRow + 1,
-                           .mode = form.mode};
+                           .promptRow = form.outputMessageRow + 1};
   const auto draw = [&] {
     if (form.outputLabelWidth == 0) PrintAt(console, 12, kFormColumn, kBlankRow);
     PrintAt(console, 12, kFormColumn, {kOutputLabel, form.outputLabelWidth});
@@ -80,8 +78,8 @@ bool AskOutputSignal(Session& session, const SupplyForm& form) {
     PrintLineWithNumber(console, 13, kMaximumPossible, state.voutLimit, kMaximumPossibleUnit);
     PrintAt(console, 14, kFormColumn, kBlankRow);
   };
-  const auto check = [&] { return CheckOutputSignal(state, form.mode); };
-  return AskNumericField(session, field, draw, state.voutPkPk, check);
+  EntryNotes notes;
+  return AskNumericField(session, field, draw, notes);
 }
 
 bool AskSupply(Session& session, const SupplyForm& form) {
@@ -92,8 +90,7 @@ bool AskSupply(Session& session, const SupplyForm& form) {
                            .blankColumn = 46,
                            .blanks = 5,
                            .messageRow = 15,
-                           .promptRow = 16,
-                           .mode = form.mode};
+                           .promptRow = 16};
   // Computed once, from the accepted output.
   const float vccMin = SupplyMinimum(state, form.mode);
   const auto draw = [&] {
@@ -104,15 +101,34 @@ bool AskSupply(Session& session, const SupplyForm& form) {
     PrintAt(console, 17, kFormColumn, {form.note, kFormWidth});
     PrintAt(console, 18, kFormColumn, kBlankRow);
   };
-  const auto check = [&] { return CheckSupply(state, form.mode); };
-  return AskNumericField(session, field, draw, state.vcc, check);
+  EntryNotes notes;
+  return AskNumericField(session, field, draw, notes);
 }
 
+// The three fields of kEntryFields from the input signal to the supply, in its order.
 void EnterSignalAndSupply(Session& session, const SupplyForm& form) {
-  BeginSignalAndSupply(session.state, form.mode);
-  if (!AskInputSignal(session, form)) return;
-  if (!AskOutputSignal(session, form)) return;
-  AskSupply(session, form);
+  const std::size_t first = static_cast<std::size_t>(EntryField::InputSignal);
+  const std::size_t last = static_cast<std::size_t>(EntryField::Supply);
+  for (std::size_t i = first; i <= last; ++i) {
+    bool accepted = true;
+    switch (kEntryFields[i].field) {
+      case EntryField::InputSignal:
+        accepted = AskInputSignal(session);
+        break;
+      case EntryField::OutputSignal:
+        accepted = AskOutputSignal(session, form);
+        break;
+      case EntryField::Supply:
+        accepted = AskSupply(session, form);
+        break;
+      case EntryField::LowestFrequency:
+      case EntryField::HighestFrequency:
+      case EntryField::Load:
+      case EntryField::Tolerance:
+        break;  // asked by the form itself
+    }
+    if (!accepted) return;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace quillden {
 // Both expect voutLimit set and colours 0 on 7 current. On return all three fields are accepted,
 // or returnToMenu is set.
 void EnterSignalAndSupplyDual(Session& session);
-// Halves voutLimit first: a single rail swings half as far.
+// A single rail swings half as far: the highest frequency's acceptance halved voutLimit.
 void EnterSignalAndSupplySingle(Session& session);
 
 }  // namespace quillden
