@@ -54,13 +54,6 @@ constexpr int EntryOfStateNumber(std::size_t i) {
 // The CSV's component columns, whichever supply: R1 to R4, C1 to C3.
 constexpr const char* kComponentColumns[] = {"r1", "r2", "r3", "r4", "c1", "c2", "c3"};
 
-// The console's number format without its blanks: what the panel shows for a number.
-std::string PanelNumber(float value) {
-  const std::string text = FormatNumber(value);
-  const std::size_t first = text.find_first_not_of(' ');
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Pads UTF-8 `text` with blanks to `width` characters.
 void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
   std::size_t characters = 0;
@@ -106,13 +99,13 @@ void AppendDesignText(std::string& out, const DesignResult& result) {
   if (anyOutside) out += "* outside the standard-value table\n";
   out += "\n";
   AppendPadded(out, "Gain", 8);
-  out += PanelNumber(s.gain) + "\n";
+  out += FormatNumberBare(s.gain) + "\n";
   AppendPadded(out, "Vout", 8);
-  out += PanelNumber(s.voutPkPk) + " Vpk-pk\n";
+  out += FormatNumberBare(s.voutPkPk) + " Vpk-pk\n";
   AppendPadded(out, "Vin", 8);
-  out += PanelNumber(s.vinPkPk) + " Vpk-pk\n";
+  out += FormatNumberBare(s.vinPkPk) + " Vpk-pk\n";
   AppendPadded(out, supply.supplyLabel, 8);
-  out += std::string(supply.supplyPrefix) + PanelNumber(s.vcc) + " Volts\n";
+  out += std::string(supply.supplyPrefix) + FormatNumberBare(s.vcc) + " Volts\n";
 }
 
 void WriteDesignJson(JsonWriter& json, const DesignResult& result, std::optional<long> line) {

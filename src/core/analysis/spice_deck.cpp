@@ -2,27 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string_view>
 #include <utility>
 
 #include "core/analysis/circuit.h"
+#include "core/text/shortest_float.h"
 
 namespace quillden {
 namespace {
 
 // Shortest decimal that reads back to the same value.
-std::string Number(double value) {
-  char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
-std::string Number(float value) {
-  char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+template <typename Value>
+std::string Number(Value value) {
+  return ShortestString(value);
 }
 
 // The op-amp as the analysis models it: a transconductance into a resistor and capacitor whose

@@ -6,20 +6,10 @@
 #include <numbers>
 #include <tuple>
 
+#include "core/text/unit_text.h"
+
 namespace quillden {
 namespace {
-
-std::string Figure(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", value);
-  return text;
-}
-
-std::string Hertz(double hz) {
-  if (hz >= 1e6) return Figure(hz / 1e6) + " MHz";
-  if (hz >= 1e3) return Figure(hz / 1e3) + " kHz";
-  return Figure(hz) + " Hz";
-}
 
 double Db(double ratio) {
   return 20 * std::log10(ratio);
@@ -68,22 +58,22 @@ constexpr OutsideMark kOutsideMarks[] = {
 void AddWarnings(VerificationReport& r, const DesignState& state,
                  const OutsideTableMarks& outside) {
   if (r.atFLow.db < -3) {
-    r.warnings.push_back({"flow-below-3db", "The response at fLow (" + Hertz(state.fLow) + ") is " +
+    r.warnings.push_back({"flow-below-3db", "The response at fLow (" + HertzText(state.fLow) + ") is " +
                                                 Figure(r.atFLow.db) +
                                                 " dB, below the -3 dB line."});
   }
   if (!r.fUpper3dB || state.fHigh > *r.fUpper3dB) {
     r.warnings.push_back({"fhigh-above-bandwidth",
-                          "fHigh (" + Hertz(state.fHigh) +
+                          "fHigh (" + HertzText(state.fHigh) +
                               ") lies above the upper -3 dB frequency" +
-                              (r.fUpper3dB ? " (" + Hertz(*r.fUpper3dB) + ")" : std::string()) +
+                              (r.fUpper3dB ? " (" + HertzText(*r.fUpper3dB) + ")" : std::string()) +
                               " of the op-amp at this gain."});
   }
   if (r.fullPowerHz < state.fHigh) {
     r.warnings.push_back(
         {"full-power-below-fhigh", "The slew rate gives the full " + Figure(r.requestedPkPk) +
-                                       " V pk-pk only up to " + Hertz(r.fullPowerHz) +
-                                       ", below fHigh (" + Hertz(state.fHigh) + ")."});
+                                       " V pk-pk only up to " + HertzText(r.fullPowerHz) +
+                                       ", below fHigh (" + HertzText(state.fHigh) + ")."});
   }
   for (const OutsideMark& m : kOutsideMarks) {
     if (outside.*m.mark) {

@@ -70,4 +70,10 @@ std::string FormatNumber(float value) {
   return out + " ";
 }
 
+std::string FormatNumberBare(float value) {
+  const std::string text = FormatNumber(value);
+  const std::size_t first = text.find_first_not_of(' ');
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace quillden

@@ -9,4 +9,7 @@ namespace quillden {
 // zeros dropped, plain where it fits in 7 digits and E notation elsewhere, then a blank.
 std::string FormatNumber(float value);
 
+// FormatNumber without its blanks: the number as a panel row shows it ("22.6", "-3").
+std::string FormatNumberBare(float value);
+
 }  // namespace quillden
