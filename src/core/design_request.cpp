@@ -21,7 +21,7 @@ bool EnterEntry(const RequestTexts& request, DesignState& state, EntryNotes& not
     refusal = EntryRefusal{rule.field, error};
     return false;
   }
-  if constexpr (rule.check == nullptr) {
+  if (rule.check == nullptr) {
     // Stored as typed; a number too large to store counts as none.
     notes.toleranceTooLarge = !FitsSingle(*number);
     state.*rule.stored = ToleranceValue(*number);
@@ -37,7 +37,7 @@ bool EnterEntry(const RequestTexts& request, DesignState& state, EntryNotes& not
       return false;
     }
   }
-  if constexpr (rule.accepted != nullptr) rule.accepted(state, request.mode, notes);
+  if (rule.accepted != nullptr) rule.accepted(state, request.mode, notes);
   return true;
 }
 

@@ -58,8 +58,8 @@ constexpr OutsideMark kOutsideMarks[] = {
 void AddWarnings(VerificationReport& r, const DesignState& state,
                  const OutsideTableMarks& outside) {
   if (r.atFLow.db < -3) {
-    r.warnings.push_back({"flow-below-3db", "The response at fLow (" + HertzText(state.fLow) + ") is " +
-                                                Figure(r.atFLow.db) +
+    r.warnings.push_back({"flow-below-3db", "The response at fLow (" + HertzText(state.fLow) +
+                                                ") is " + Figure(r.atFLow.db) +
                                                 " dB, below the -3 dB line."});
   }
   if (!r.fUpper3dB || state.fHigh > *r.fUpper3dB) {
