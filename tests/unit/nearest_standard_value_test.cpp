@@ -29,11 +29,7 @@
 namespace quillden {
 namespace {
 
-using testing::Harness;
-using testing::SameScreen;
 using testing::ScratchDirectory;
-using testing::ScreenBuilder;
-using testing::WriteBytes;
 using testing::WriteTable;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();

@@ -29,14 +29,8 @@ namespace quillden {
 namespace {
 
 using testing::Harness;
-using testing::SameScreen;
 using testing::ScratchDirectory;
-using testing::ScreenBuilder;
-using testing::WriteBytes;
 using testing::WriteTable;
-
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct SnapFixture {
   SnapFixture() {

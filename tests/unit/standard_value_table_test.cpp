@@ -21,6 +21,7 @@
 #include "app/main_loop.h"
 #include "core/snap.h"
 #include "core/tables/nearest_standard_value.h"
+#include "core/tables/table_set.h"
 #include "screens/compute_values.h"
 #include "screens/steps.h"
 #include "support/harness.h"
@@ -29,15 +30,9 @@
 namespace quillden {
 namespace {
 
-using testing::Harness;
-using testing::SameScreen;
 using testing::ScratchDirectory;
-using testing::ScreenBuilder;
 using testing::WriteBytes;
 using testing::WriteTable;
-
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(StandardValueTableFile, RecordsAreLittleEndianDoublesNumberedFromOne) {
   ScratchDirectory dir;
@@ -71,6 +66,30 @@ TEST(StandardValueTableFile, TheLargestTableOpens) {
   ASSERT_EQ(table.Open(dir.Path() / "T.DAT", 12), "");
   EXPECT_EQ(table.RecordCount(), 4096);
   EXPECT_EQ(table.Value(4096), 4096);
+}
+
+// Tables are found by their id: each is read once, from its own file, and a number that names no
+// table is an error rather than some other table.
+TEST(TableSet, EachTableByItsIdAndNoOther) {
+  ScratchDirectory dir;
+  WriteTable(dir.Path() / "5RESARY.DAT", {10, 22, 47});
+  WriteTable(dir.Path() / "CAPTRARY.DAT", {1e-9, 2.2e-9}, 12);
+  TableSet tables(dir.Path());
+  TableError error;
+  const LoadedTable* five = tables.Get(TableId::FivePercentResistors, error);
+  ASSERT_NE(five, nullptr) << error.Text();
+  EXPECT_EQ(five->file->name, std::string("5RESARY.DAT"));
+  EXPECT_EQ(five->index.Values(), (std::vector<float>{10, 22, 47}));
+  EXPECT_EQ(five->texts[1].shown, "22 \u03a9");
+  EXPECT_EQ(tables.Get(TableId::FivePercentResistors, error), five);
+  const LoadedTable* capacitors = tables.Get(TableId::Capacitors, error);
+  ASSERT_NE(capacitors, nullptr) << error.Text();
+  EXPECT_EQ(capacitors->texts[0].shown, "1000 pf");
+  EXPECT_EQ(tables.Get(TableId::OnePercentResistors, error), nullptr);
+  EXPECT_EQ(error.path, dir.Path() / "1RESARY.DAT");
+  EXPECT_EQ(error.reason, "no such file");
+  EXPECT_EQ(tables.Get(static_cast<TableId>(4), error), nullptr);
+  EXPECT_EQ(error.reason, "table number 4 is none of the program's tables");
 }
 
 }  // namespace

@@ -35,9 +35,6 @@ using testing::ScreenBuilder;
 using testing::WriteBytes;
 using testing::WriteTable;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 const char* const kPrompt = "Press <ENTER> to return to the MAIN MENU.";
 
 // The worked dual-supply example, on white on blue as the entry form leaves the screen.
