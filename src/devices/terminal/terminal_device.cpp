@@ -1,5 +1,6 @@
 #include "devices/terminal/terminal_device.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -77,6 +78,19 @@ long MillisecondsUntil(const timespec& deadline) {
   return (deadline.tv_sec - now.tv_sec) * 1000 + (deadline.tv_nsec - now.tv_nsec) / 1000000;
 }
 
+// CLOCK_MONOTONIC `milliseconds` from now. Safe in a signal handler.
+timespec MonotonicAfter(long milliseconds) {
+  timespec at{};
+  clock_gettime(CLOCK_MONOTONIC, &at);
+  at.tv_sec += milliseconds / 1000;
+  at.tv_nsec += (milliseconds % 1000) * 1000000;
+  if (at.tv_nsec >= 1000000000) {
+    at.tv_sec += 1;
+    at.tv_nsec -= 1000000000;
+  }
+  return at;
+}
+
 // Reads the rest of an owed answer (up to its final "c"), waiting no longer than its deadline.
 // Safe in a signal handler.
 void TakeOwedAnswer() {
@@ -103,7 +117,7 @@ void TakeOwedAnswer() {
 }
 
 // Safe in a signal handler: takes an owed answer, writes the prepared bytes and sets the saved
-// modes.
+// modes, once all that went before them has reached the terminal.
 void GiveTerminalBack() {
   TakeOwedAnswer();
   if (savedTerminal.screenTaken) {
@@ -116,10 +130,52 @@ void GiveTerminalBack() {
   }
 }
 
+// How long a signal's end may wait for a terminal that does not take the bytes that leave the
+// program's screen.
+constexpr long kLeaveWriteMs = 250;
+
+// Writes what the terminal takes within `milliseconds`, the descriptor non-blocking meanwhile
+// (its flags are shared with the shell, so they are put back). Safe in a signal handler.
+void WriteWithin(int fd, const char* data, std::size_t size, long milliseconds) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  const timespec deadline = MonotonicAfter(milliseconds);
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written > 0) {
+      data += written, size -= static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    const long left = MillisecondsUntil(deadline);
+    pollfd out{fd, POLLOUT, 0};
+    if (left <= 0 || poll(&out, 1, static_cast<int>(left)) == 0) break;
+  }
+  fcntl(fd, F_SETFL, flags);
+}
+
+// GiveTerminalBack for a signal that ends the program: done within a bounded time whatever the
+// terminal does (a terminal that stopped reading gets what it takes, and its modes at once),
+// and not at all from the background, where the terminal is another job's.
+void GiveTerminalBackNow() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground < 0 || foreground != getpgrp()) return;
+  TakeOwedAnswer();
+  if (savedTerminal.screenTaken) {
+    savedTerminal.screenTaken = 0;
+    WriteWithin(STDOUT_FILENO, savedTerminal.leave, savedTerminal.leaveLength, kLeaveWriteMs);
+  }
+  if (savedTerminal.modesSaved) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal.input);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &savedTerminal.output);
+  }
+}
+
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void EndOnSignal(int signal) {
-  GiveTerminalBack();
+  GiveTerminalBackNow();
   // The terminal hung up: an end of its own, not a signal's.
   if (signal == SIGHUP) _exit(kExitDeviceLost);
   struct sigaction standard {};
@@ -211,13 +267,7 @@ bool AskForSixel() {
   quiet.c_cc[VMIN] = 0;
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) return false;
-  clock_gettime(CLOCK_MONOTONIC, &savedTerminal.answerDeadline);
-  savedTerminal.answerDeadline.tv_sec += kAnswerWaitMs / 1000;
-  savedTerminal.answerDeadline.tv_nsec += (kAnswerWaitMs % 1000) * 1000000;
-  if (savedTerminal.answerDeadline.tv_nsec >= 1000000000) {
-    savedTerminal.answerDeadline.tv_sec += 1;
-    savedTerminal.answerDeadline.tv_nsec -= 1000000000;
-  }
+  savedTerminal.answerDeadline = MonotonicAfter(kAnswerWaitMs);
   savedTerminal.answerOwed = 1;
   WriteAll(STDOUT_FILENO, "\x1b[c", 3);
   std::string answer;
