@@ -233,6 +233,7 @@ std::string HelpText() {
     text += "  " + number + std::string(number.size() < 4 ? 5 - number.size() : 1, ' ') +
             s.meaning + "\n";
   }
+  text += "  128+N ended by signal N, after the terminal was given back as it was\n";
   text += "\nThe full manual: man quillden\n";
   return text;
 }

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # A terminal that stopped reading (its tmux server stopped, the program's writes to it blocked):
-# SIGTERM, SIGINT and SIGHUP still end the program at once, with their usual status (143, 130,
-# and 8 for the hang-up), the terminal's modes given back, and the terminal it shares with the
-# shell left blocking as it was. The time each took is printed; bench/run keeps it as a figure.
+# a signal that ends the program still ends it at once, with its usual status (143, 130, 8 for
+# the hang-up, 138), the terminal's modes given back, and the terminal it shares with the shell
+# left blocking as it was. The time each took is printed; bench/run keeps it as a figure.
 set -uo pipefail
 binary=$(realpath "$1")
 . "$(dirname "$0")/common.bash"
 . "$(dirname "$0")/terminal_common.bash"
 trap tmux_stop EXIT
 
-for signal in TERM INT HUP; do
+for signal in TERM INT HUP USR1; do
   tmux_run 80 30 -- "$binary"
   wait_for_pane "Press <ENTER> to continue."
   keys Enter

@@ -126,6 +126,7 @@ TEST(CommandLineTest, HelpFitsEightyColumnsAndListsEveryExitStatus) {
         kExitEnvironment, kExitNoDataDirectory, kExitOutputFailed, kExitDeviceLost, kExitBreak}) {
     EXPECT_NE(help.find("\n  " + std::to_string(status) + " "), std::string::npos) << status;
   }
+  EXPECT_NE(help.find("\n  128+N ended by signal N"), std::string::npos);
   EXPECT_NE(help.find("man quillden"), std::string::npos);
 }
 

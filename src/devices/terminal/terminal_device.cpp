@@ -172,7 +172,21 @@ void GiveTerminalBackNow() {
   }
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals whose default action ends the process, but those that report a fault of the
+// program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS), which keep their
+// default and the sanitizers' reports.
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1,
+                              SIGUSR2, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ};
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
 
 extern "C" void EndOnSignal(int signal) {
   GiveTerminalBackNow();
@@ -197,10 +211,14 @@ extern "C" void NoteContinued(int) {
   continued = 1;
 }
 
-void Handle(int signal, void (*handler)(int)) {
+void Handle(int signal, void (*handler)(int), const sigset_t* mask = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  if (mask != nullptr) {
+    action.sa_mask = *mask;
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
   sigaction(signal, &action, nullptr);
 }
 
@@ -212,9 +230,14 @@ bool Ignored(int signal) {
 
 // Returns whether the program may suspend itself (the shell has not told it to ignore SIGTSTP).
 bool InstallSignalHandlers() {
-  for (int signal : kEndingSignals) {
+  const std::vector<int> ending = EndingSignals();
+  // One ending at a time: the others wait while the terminal is given back.
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int signal : ending) sigaddset(&mask, signal);
+  for (int signal : ending) {
     if (Ignored(signal)) continue;  // as the shell asked (nohup, background jobs)
-    Handle(signal, EndOnSignal);
+    Handle(signal, EndOnSignal, &mask);
   }
   Handle(SIGCONT, NoteContinued);
   if (Ignored(SIGTSTP)) return false;
