@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keys in the terminal device, at the menu's selection field: editing keys, Unicode typed as
-# its CP437 character (or ignored), Esc, Tab, and a late answer to the device attributes
-# request, which is not typing.
+# its CP437 character (or ignored), bytes that are not UTF-8 (dropped, the key after them kept),
+# Esc, Tab, and a late answer to the device attributes request, which is not typing.
 set -uo pipefail
 binary=$(realpath "$1")
 . "$(dirname "$0")/common.bash"
@@ -36,6 +36,17 @@ expect_field "" 44
 keys -l $'12\e3'; expect_field 3 45
 keys Escape; expect_field "" 44
 keys Tab; expect_field "" 45                    # a tab is a character, shown as a blank
+keys Escape; expect_field "" 44
+# Bytes that are not UTF-8 are dropped, the whole sequence, and the next byte is a key of its
+# own: a stray byte, then a Latin-1 terminal's é before a digit and before ENTER.
+keys -H 5a ff 59; expect_field ZY 46
+keys -H e9 35 c3 36 f0 9f 37; expect_field ZY567 49
+keys -H c3 a9; expect_field ZY567é 50           # UTF-8 as ever
+keys Escape; keys -H e9 0d
+wait_for_pane "You must select 1 to 3 from the MAIN MENU."
+keys Enter
+wait_for_pane "Selection is"
+expect_field "" 44
 keys -l 3; keys Enter
 expect_ended_with 0
 echo "terminal_keys_tmux: ok"

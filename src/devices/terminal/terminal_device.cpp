@@ -27,6 +27,7 @@
 #include "devices/terminal/terminal_charset.h"
 #include "devices/terminal/terminal_colours.h"
 #include "devices/terminal/terminal_frame.h"
+#include "devices/terminal/terminal_input.h"
 
 // Last: curses defines names that clash with ordinary code.
 #define NCURSES_WIDECHAR 1
@@ -344,7 +345,7 @@ std::optional<Key> SpecialKey(wint_t code) {
   }
 }
 
-std::optional<Key> CharacterKey(wint_t ch) {
+std::optional<Key> CharacterKey(char32_t ch) {
   switch (ch) {
     case '\r':
     case '\n':
@@ -362,7 +363,7 @@ std::optional<Key> CharacterKey(wint_t ch) {
       break;
   }
   if (ch < 32) return std::nullopt;
-  if (auto code = UnicodeToCp437(static_cast<char32_t>(ch))) return Key::Char(*code);
+  if (auto code = UnicodeToCp437(ch)) return Key::Char(*code);
   return std::nullopt;
 }
 
@@ -370,39 +371,27 @@ std::optional<Key> CharacterKey(wint_t ch) {
 // device attributes request (over a slow line it can come after the wait for it), "[?", numbers
 // and semicolons, "c"; then it is dropped. Anything else is given back to be read as keys.
 bool LateDeviceAttributes() {
-  struct Read {
-    int result;
-    wint_t ch;
-  };
-  std::vector<Read> behind;
+  std::vector<int> behind;
   bool answer = false;
   for (;;) {
-    Read next{ERR, 0};
-    next.result = wget_wch(stdscr, &next.ch);
-    if (next.result == ERR) break;
+    const int next = wgetch(stdscr);
+    if (next == ERR) break;
     behind.push_back(next);
     const std::size_t i = behind.size() - 1;
-    if (next.result != OK) break;
-    if (next.ch == 'c' && i >= 2) {
+    if (next == 'c' && i >= 2) {
       answer = true;
       break;
     }
-    const bool fits = i == 0   ? next.ch == '['
-                      : i == 1 ? next.ch == '?'
-                               : (next.ch >= '0' && next.ch <= '9') || next.ch == ';';
+    const bool fits = i == 0   ? next == '['
+                      : i == 1 ? next == '?'
+                               : (next >= '0' && next <= '9') || next == ';';
     if (!fits || i > 64) break;
   }
   if (answer) {
     savedTerminal.answerOwed = 0;
     return true;
   }
-  for (auto it = behind.rbegin(); it != behind.rend(); ++it) {
-    if (it->result == OK) {
-      unget_wch(static_cast<wchar_t>(it->ch));
-    } else {
-      ungetch(static_cast<int>(it->ch));
-    }
-  }
+  for (auto it = behind.rbegin(); it != behind.rend(); ++it) ungetch(*it);
   return false;
 }
 
@@ -487,6 +476,7 @@ class TerminalDevice final : public Device {
   int imageRows_ = 0;  // of the graphics screen shown as an image; 0 for none
   bool imageSent_ = false;
   std::vector<std::uint8_t> imagePixels_;
+  TypedText typed_;
 };
 
 // Whether the terminal type can show a full screen at all: move the cursor anywhere and clear.
@@ -507,6 +497,7 @@ bool TerminalDevice::Start(std::string& error) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // numbers are read and written the PC's way
   glyphs_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? Glyphs::Unicode : Glyphs::Ascii;
+  typed_ = TypedText(glyphs_ == Glyphs::Unicode);
   use_tioctl(TRUE);
   const char* term = std::getenv("TERM");
   const std::string termName = term ? term : "";
@@ -663,26 +654,31 @@ Key TerminalDevice::ReadKey(const Console& console) {
     if (suspendAsked) Suspend(false);
     if (continued) TakeTerminalAgain();
     Render(console);
-    wint_t ch = 0;
-    const int result = wget_wch(stdscr, &ch);
-    if (result == KEY_CODE_YES) {
-      failures = 0;
-      if (ch == KEY_RESIZE) {
+    const int code = wgetch(stdscr);
+    if (code == ERR) {
+      if (!WaitForInput(held, failures)) throw ProgramExit{kExitDeviceLost};
+      continue;
+    }
+    failures = 0;
+    std::optional<Key> key;
+    if (code > 0xff) {  // a key curses decoded
+      typed_.Drop();
+      if (code == KEY_RESIZE) {
         Resized();
-      } else if (auto key = SpecialKey(ch)) {
-        return *key;
+        continue;
       }
-    } else if (result == OK) {
-      failures = 0;
-      if (ch == 27 && LateDeviceAttributes()) continue;
-      if (ch == 26) {  // Ctrl+Z, which raw mode delivers as a character
+      key = SpecialKey(static_cast<wint_t>(code));
+    } else {
+      const auto ch = typed_.Take(static_cast<unsigned char>(code));
+      if (!ch) continue;
+      if (*ch == 27 && LateDeviceAttributes()) continue;
+      if (*ch == 26) {  // Ctrl+Z, which raw mode delivers as a character
         if (suspendable_) Suspend(true);
         continue;
       }
-      if (auto key = CharacterKey(ch)) return *key;
-    } else if (!WaitForInput(held, failures)) {
-      throw ProgramExit{kExitDeviceLost};
+      key = CharacterKey(*ch);
     }
+    if (key) return *key;
   }
 }
 
