@@ -1,5 +1,6 @@
 // Typed bytes made characters, as the terminal device reads them: UTF-8 and its
-// resynchronisation after bytes that are no character, the locale's reading elsewhere.
+// resynchronisation after bytes that are no character, the locale's reading elsewhere; and the
+// keypad's keys in application mode.
 #include "devices/terminal/terminal_input.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <clocale>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -246,6 +248,26 @@ TEST(TypedText, OtherCharacterSetsAsTheLocaleReadsThem) {
     printable += static_cast<char32_t>(byte);
   }
   EXPECT_EQ(Typed(every, false), printable);
+}
+
+TEST(KeypadKeys, EveryKeyOfTheKeypadOnceInApplicationMode) {
+  // Digits, point, the four operators and Enter: SS3 sequences, each different.
+  std::set<std::string> sequences;
+  std::string typed;
+  for (const KeypadKey& key : kKeypadKeys) {
+    const std::string sequence = key.sequence;
+    ASSERT_EQ(sequence.size(), 3u);
+    EXPECT_EQ(sequence.substr(0, 2), "\x1bO");
+    sequences.insert(sequence);
+    typed += key.typed;
+  }
+  EXPECT_EQ(sequences.size(), std::size(kKeypadKeys));
+  EXPECT_EQ(typed, "0123456789.+-*/\r");
+  // The VT100's keypad: 0 to 9 are p to y, "." is n, Enter is M; xterm adds + - * / as k m j o.
+  const std::string letters = "pqrstuvwxynkmjoM";
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    EXPECT_EQ(kKeypadKeys[i].sequence[2], letters[i]) << static_cast<int>(kKeypadKeys[i].typed);
+  }
 }
 
 }  // namespace

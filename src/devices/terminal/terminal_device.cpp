@@ -17,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/exit_status.h"
@@ -453,6 +454,7 @@ class TerminalDevice final : public Device {
 
  private:
   void Render(const Console& console);
+  void DecodeKeypad();
   bool WaitForInput(const HeldSignals& held, int& failures);
   void Suspend(bool typed);
   void TakeTerminalAgain();
@@ -477,6 +479,7 @@ class TerminalDevice final : public Device {
   bool imageSent_ = false;
   std::vector<std::uint8_t> imagePixels_;
   TypedText typed_;
+  std::vector<std::pair<int, char>> keypad_;  // the key codes curses gives the keypad's keys
 };
 
 // Whether the terminal type can show a full screen at all: move the cursor anywhere and clear.
@@ -523,6 +526,7 @@ bool TerminalDevice::Start(std::string& error) {
   meta(stdscr, TRUE);
   set_escdelay(50);
   wtimeout(stdscr, 0);  // ReadKey waits itself, for input or a signal
+  DecodeKeypad();
   tcgetattr(STDIN_FILENO, &programModes_);
 
   const char* colorTerm = std::getenv("COLORTERM");
@@ -565,6 +569,21 @@ bool TerminalDevice::Start(std::string& error) {
   columns_ = getmaxx(stdscr);
   MeasureCells();
   return true;
+}
+
+// The keypad's keys in application mode, which terminfo often names by their place on the
+// keypad (ka1 ... kc3, kent) or not at all: each sequence gets a key code of its own, one that
+// no key of the terminal type uses, in place of whatever curses made of it.
+void TerminalDevice::DecodeKeypad() {
+  int code = KEY_MAX + 1;
+  for (const KeypadKey& key : kKeypadKeys) {
+    for (;; ++code) {
+      char* bound = keybound(code, 0);
+      if (bound == nullptr) break;
+      std::free(bound);
+    }
+    if (define_key(key.sequence, code) == OK) keypad_.emplace_back(code++, key.typed);
+  }
 }
 
 void TerminalDevice::MeasureCells() {
@@ -667,7 +686,10 @@ Key TerminalDevice::ReadKey(const Console& console) {
         Resized();
         continue;
       }
-      key = SpecialKey(static_cast<wint_t>(code));
+      const auto keypad = std::find_if(keypad_.begin(), keypad_.end(),
+                                       [&](const auto& k) { return k.first == code; });
+      key = keypad != keypad_.end() ? CharacterKey(static_cast<unsigned char>(keypad->second))
+                                    : SpecialKey(static_cast<wint_t>(code));
     } else {
       const auto ch = typed_.Take(static_cast<unsigned char>(code));
       if (!ch) continue;

@@ -1,5 +1,5 @@
 // What the terminal sends when a key is typed, apart from curses: the bytes made characters as
-// the locale reads them.
+// the locale reads them, and the keypad's keys in application mode.
 #pragma once
 
 #include <climits>
@@ -83,6 +83,21 @@ class TypedText {
   // Other character sets: the bytes so far.
   char pending_[MB_LEN_MAX] = {};
   std::size_t size_ = 0;
+};
+
+// The keypad's keys in application mode (which the terminal's "keypad transmit" string may turn
+// on), as the VT100 and xterm send them: SS3 and a letter. Each types what the key shows;
+// its Enter is ENTER.
+struct KeypadKey {
+  const char* sequence;
+  char typed;
+};
+
+inline constexpr KeypadKey kKeypadKeys[] = {
+    {"\x1bOp", '0'}, {"\x1bOq", '1'}, {"\x1bOr", '2'}, {"\x1bOs", '3'},
+    {"\x1bOt", '4'}, {"\x1bOu", '5'}, {"\x1bOv", '6'}, {"\x1bOw", '7'},
+    {"\x1bOx", '8'}, {"\x1bOy", '9'}, {"\x1bOn", '.'}, {"\x1bOk", '+'},
+    {"\x1bOm", '-'}, {"\x1bOj", '*'}, {"\x1bOo", '/'}, {"\x1bOM", '\r'},
 };
 
 }  // namespace quillden
