@@ -700,7 +700,13 @@ Key TerminalDevice::ReadKey(const Console& console) {
       }
       key = CharacterKey(*ch);
     }
-    if (key) return *key;
+    if (!key) continue;
+    // While the terminal is too small for the screen, its notice hides what a key would act on:
+    // nothing typed is taken then but Ctrl+C (Ctrl+Z suspends all the same).
+    if (!PlaceScreen(console.Rows(), rows_, columns_).fits && key->kind != Key::Kind::CtrlC) {
+      continue;
+    }
+    return *key;
   }
 }
 
