@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+
 #include "core/exit_status.h"
 
 #ifndef QUILLDEN_VERSION
@@ -58,6 +60,7 @@ std::string RefusedOption(int optopt, const std::string& argument) {
 // The design command's words, less `--data-dir`, which the program resolves for every mode.
 bool TakeDesignArguments(const std::vector<std::string>& words, Options& options,
                          std::string& error) {
+  bool dataDirectory = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (word == "--") {
@@ -75,6 +78,11 @@ bool TakeDesignArguments(const std::vector<std::string>& words, Options& options
         error = "option '--data-dir' needs a value";
         return false;
       }
+      if (dataDirectory) {
+        error = "--data-dir is given twice";
+        return false;
+      }
+      dataDirectory = true;
       options.dataDirectory = value;
       continue;
     }
@@ -100,9 +108,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
   // "+": options end at the first word (`design`); ":": a missing value is told apart.
   optind = 0;  // glibc: start afresh, whatever an earlier parse left
   opterr = 0;
+  std::vector<int> seen;
   for (;;) {
     const int c = getopt_long(argc, argv.data(), "+:hV", kOptions, nullptr);
     if (c == -1) break;
+    // An option given twice is refused, as the design command refuses it: neither is taken.
+    if (c != ':' && c != '?' && std::find(seen.begin(), seen.end(), c) != seen.end()) {
+      error = NameOf(c) + " is given twice";
+      return std::nullopt;
+    }
+    seen.push_back(c);
     const auto value = [&](std::optional<std::filesystem::path>& into) {
       if (optarg == nullptr || *optarg == '\0') {
         error = "option '" + NameOf(c) + "' needs a value";
@@ -218,6 +233,7 @@ std::string HelpText() {
     text += "  " + number + std::string(number.size() < 4 ? 5 - number.size() : 1, ' ') +
             s.meaning + "\n";
   }
+  text += "  128+N ended by signal N, after the terminal was given back as it was\n";
   text += "\nThe full manual: man quillden\n";
   return text;
 }

@@ -23,6 +23,28 @@ Try 'quillden --help'." "$(cat "$work/err")" "usage error text"
 expect_eq 2 $? "status of a missing value"
 expect_eq "quillden: option '--keys' needs a value" "$(head -1 "$work/err")" "missing value"
 
+# An option given twice is refused as the design command refuses one: status 2, the fault, and
+# nothing done (no dump directory made, no session run).
+given_twice() {  # option, the arguments
+  local option=$1
+  shift
+  "$binary" "$@" > "$work/out" 2> "$work/err"
+  expect_eq 2 $? "status with $option given twice"
+  expect_eq "quillden: $option is given twice
+Try 'quillden --help'." "$(cat "$work/err")" "$option given twice"
+  [ ! -s "$work/out" ] || fail "$option given twice wrote to stdout"
+}
+given_twice --keys --headless --keys "$work/keys" --keys="$work/keys"
+given_twice --dump --headless --keys "$work/keys" --dump "$work/twice1" --dump "$work/twice2"
+[ ! -e "$work/twice1" ] && [ ! -e "$work/twice2" ] || fail "a dump directory made for --dump twice"
+given_twice --data-dir --data-dir "$QUILLDEN_BUILD_DIR/data" --data-dir="$QUILLDEN_BUILD_DIR/data" \
+  --headless --keys "$work/keys"
+given_twice --data-dir design --data-dir "$QUILLDEN_BUILD_DIR/data" --supply dual \
+  --data-dir "$QUILLDEN_BUILD_DIR/data"
+"$binary" design --supply dual --supply single 2> "$work/err"
+expect_eq 2 $? "status of the design command with --supply twice"
+expect_eq "quillden: --supply is given twice" "$(head -1 "$work/err")" "design's option twice"
+
 "$binary" --help > "$work/help"
 expect_eq 0 $? "--help"
 awk 'length($0) > 80 { print "FAIL: help line of " length($0) " columns: " $0; bad = 1 }

@@ -9,6 +9,7 @@ unset TMUX
 tmux_() { tmux -u -L "$TMUX_SOCKET" -f /dev/null "$@"; }
 
 tmux_stop() {
+  tmux_unstall
   [ -z "$TMUX_SOCKET" ] || tmux_ kill-server 2>/dev/null
   rm -rf "$TMUX_WORK"
 }
@@ -23,6 +24,7 @@ tmux_run() {
   while [ "$1" != "--" ]; do environment+=("$1"); shift; done
   shift
   rm -f "$TMUX_WORK/before" "$TMUX_WORK/after" "$TMUX_WORK/status" "$TMUX_WORK/pid"
+  tmux_unstall
   local command="cd '$TMUX_WORK'; stty -g > before;"
   command+=" sh -c 'echo \$\$ > pid; exec \"\$@\"' program env ${environment[*]} $*;"
   command+=" echo \$? > status; stty -g > after; sleep 600"
@@ -38,11 +40,45 @@ tmux_run() {
 # tmux_shell WIDTH HEIGHT: an interactive bash, with job control, in a new pane of that size,
 # working in $TMUX_WORK; type command lines into it with `keys`.
 tmux_shell() {
+  tmux_unstall
   tmux_ kill-server 2>/dev/null
   TMUX_RUNS=$((TMUX_RUNS + 1))
   TMUX_SOCKET="quillden-term-$$-$TMUX_RUNS"
   tmux_ new-session -d -x "$1" -y "$2" -c "$TMUX_WORK" \
     "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i" || fail "tmux did not start"
+}
+
+# The bytes the process $1 has written so far.
+written_by() { sed -n 's/^wchar: //p' "/proc/$1/io" 2> /dev/null; }
+
+# Whether the process $1 has ended (it is gone, or a zombie its parent has yet to wait for).
+process_ended() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2> /dev/null)
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# tmux_stall PID: the pane's terminal stops reading (its tmux server is stopped), then the
+# program PID is made to draw its screen anew (SIGWINCH) until its writes no longer go through.
+# tmux_unstall lets the server go on (tmux_run, tmux_shell and tmux_stop do so first).
+TMUX_STALLED=
+tmux_stall() {
+  local last now same=0 rounds=0
+  TMUX_STALLED=$(tmux_ display-message -p '#{pid}') || fail "no tmux server to stop"
+  kill -s STOP "$TMUX_STALLED"
+  last=$(written_by "$1")
+  while ((same < 3)); do
+    ((++rounds <= 300)) || fail "the writes of $1 to a terminal that reads nothing never stopped"
+    kill -s WINCH "$1"
+    sleep 0.1
+    now=$(written_by "$1")
+    if [ "$now" = "$last" ]; then ((++same)); else same=0; fi
+    last=$now
+  done
+}
+tmux_unstall() {
+  [ -z "$TMUX_STALLED" ] || kill -s CONT "$TMUX_STALLED" 2> /dev/null
+  TMUX_STALLED=
 }
 
 pane() { tmux_ capture-pane -p -t 0 "$@"; }

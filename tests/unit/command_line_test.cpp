@@ -61,6 +61,17 @@ TEST(CommandLineTest, UsageErrorsNameTheFault) {
       {{"--keys", "k"}, "--keys and --dump belong to --headless"},
       {{"--window", "design"}, "design takes none of --window, --headless, --keys, --dump"},
       {{"design", "--data-dir"}, "option '--data-dir' needs a value"},
+      // Given twice, in any spelling: refused, neither taken.
+      {{"--headless", "--keys", "a", "--keys", "b"}, "--keys is given twice"},
+      {{"--headless", "--keys=a", "--ke", "a"}, "--keys is given twice"},
+      {{"--headless", "--keys", "k", "--dump", "a", "--dump=b"}, "--dump is given twice"},
+      {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given twice"},
+      {{"--data-dir=a", "--data=a", "design"}, "--data-dir is given twice"},
+      {{"design", "--data-dir", "a", "--data-dir=b"}, "--data-dir is given twice"},
+      {{"--window", "--window"}, "--window is given twice"},
+      {{"--headless", "--head", "--keys", "k"}, "--headless is given twice"},
+      {{"-h", "--help"}, "--help is given twice"},
+      {{"-VV"}, "--version is given twice"},
   };
   for (const auto& [words, expected] : cases) {
     std::string error;
@@ -115,6 +126,7 @@ TEST(CommandLineTest, HelpFitsEightyColumnsAndListsEveryExitStatus) {
         kExitEnvironment, kExitNoDataDirectory, kExitOutputFailed, kExitDeviceLost, kExitBreak}) {
     EXPECT_NE(help.find("\n  " + std::to_string(status) + " "), std::string::npos) << status;
   }
+  EXPECT_NE(help.find("\n  128+N ended by signal N"), std::string::npos);
   EXPECT_NE(help.find("man quillden"), std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 #include "devices/terminal/terminal_device.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -26,6 +28,7 @@
 #include "devices/terminal/terminal_charset.h"
 #include "devices/terminal/terminal_colours.h"
 #include "devices/terminal/terminal_frame.h"
+#include "devices/terminal/terminal_input.h"
 
 // Last: curses defines names that clash with ordinary code.
 #define NCURSES_WIDECHAR 1
@@ -77,6 +80,19 @@ long MillisecondsUntil(const timespec& deadline) {
   return (deadline.tv_sec - now.tv_sec) * 1000 + (deadline.tv_nsec - now.tv_nsec) / 1000000;
 }
 
+// CLOCK_MONOTONIC `milliseconds` from now. Safe in a signal handler.
+timespec MonotonicAfter(long milliseconds) {
+  timespec at{};
+  clock_gettime(CLOCK_MONOTONIC, &at);
+  at.tv_sec += milliseconds / 1000;
+  at.tv_nsec += (milliseconds % 1000) * 1000000;
+  if (at.tv_nsec >= 1000000000) {
+    at.tv_sec += 1;
+    at.tv_nsec -= 1000000000;
+  }
+  return at;
+}
+
 // Reads the rest of an owed answer (up to its final "c"), waiting no longer than its deadline.
 // Safe in a signal handler.
 void TakeOwedAnswer() {
@@ -103,7 +119,7 @@ void TakeOwedAnswer() {
 }
 
 // Safe in a signal handler: takes an owed answer, writes the prepared bytes and sets the saved
-// modes.
+// modes, once all that went before them has reached the terminal.
 void GiveTerminalBack() {
   TakeOwedAnswer();
   if (savedTerminal.screenTaken) {
@@ -116,10 +132,66 @@ void GiveTerminalBack() {
   }
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// How long a signal's end may wait for a terminal that does not take the bytes that leave the
+// program's screen.
+constexpr long kLeaveWriteMs = 250;
+
+// Writes what the terminal takes within `milliseconds`, the descriptor non-blocking meanwhile
+// (its flags are shared with the shell, so they are put back). Safe in a signal handler.
+void WriteWithin(int fd, const char* data, std::size_t size, long milliseconds) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+  const timespec deadline = MonotonicAfter(milliseconds);
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written > 0) {
+      data += written, size -= static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    const long left = MillisecondsUntil(deadline);
+    pollfd out{fd, POLLOUT, 0};
+    if (left <= 0 || poll(&out, 1, static_cast<int>(left)) == 0) break;
+  }
+  fcntl(fd, F_SETFL, flags);
+}
+
+// GiveTerminalBack for a signal that ends the program: done within a bounded time whatever the
+// terminal does (a terminal that stopped reading gets what it takes, and its modes at once),
+// and not at all from the background, where the terminal is another job's.
+void GiveTerminalBackNow() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground < 0 || foreground != getpgrp()) return;
+  TakeOwedAnswer();
+  if (savedTerminal.screenTaken) {
+    savedTerminal.screenTaken = 0;
+    WriteWithin(STDOUT_FILENO, savedTerminal.leave, savedTerminal.leaveLength, kLeaveWriteMs);
+  }
+  if (savedTerminal.modesSaved) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal.input);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &savedTerminal.output);
+  }
+}
+
+// The signals whose default action ends the process, but those that report a fault of the
+// program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS), which keep their
+// default and the sanitizers' reports.
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1,
+                              SIGUSR2, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ};
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
 
 extern "C" void EndOnSignal(int signal) {
-  GiveTerminalBack();
+  GiveTerminalBackNow();
   // The terminal hung up: an end of its own, not a signal's.
   if (signal == SIGHUP) _exit(kExitDeviceLost);
   struct sigaction standard {};
@@ -141,10 +213,14 @@ extern "C" void NoteContinued(int) {
   continued = 1;
 }
 
-void Handle(int signal, void (*handler)(int)) {
+void Handle(int signal, void (*handler)(int), const sigset_t* mask = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  if (mask != nullptr) {
+    action.sa_mask = *mask;
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
   sigaction(signal, &action, nullptr);
 }
 
@@ -156,9 +232,14 @@ bool Ignored(int signal) {
 
 // Returns whether the program may suspend itself (the shell has not told it to ignore SIGTSTP).
 bool InstallSignalHandlers() {
-  for (int signal : kEndingSignals) {
+  const std::vector<int> ending = EndingSignals();
+  // One ending at a time: the others wait while the terminal is given back.
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int signal : ending) sigaddset(&mask, signal);
+  for (int signal : ending) {
     if (Ignored(signal)) continue;  // as the shell asked (nohup, background jobs)
-    Handle(signal, EndOnSignal);
+    Handle(signal, EndOnSignal, &mask);
   }
   Handle(SIGCONT, NoteContinued);
   if (Ignored(SIGTSTP)) return false;
@@ -211,13 +292,7 @@ bool AskForSixel() {
   quiet.c_cc[VMIN] = 0;
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) return false;
-  clock_gettime(CLOCK_MONOTONIC, &savedTerminal.answerDeadline);
-  savedTerminal.answerDeadline.tv_sec += kAnswerWaitMs / 1000;
-  savedTerminal.answerDeadline.tv_nsec += (kAnswerWaitMs % 1000) * 1000000;
-  if (savedTerminal.answerDeadline.tv_nsec >= 1000000000) {
-    savedTerminal.answerDeadline.tv_sec += 1;
-    savedTerminal.answerDeadline.tv_nsec -= 1000000000;
-  }
+  savedTerminal.answerDeadline = MonotonicAfter(kAnswerWaitMs);
   savedTerminal.answerOwed = 1;
   WriteAll(STDOUT_FILENO, "\x1b[c", 3);
   std::string answer;
@@ -271,7 +346,7 @@ std::optional<Key> SpecialKey(wint_t code) {
   }
 }
 
-std::optional<Key> CharacterKey(wint_t ch) {
+std::optional<Key> CharacterKey(char32_t ch) {
   switch (ch) {
     case '\r':
     case '\n':
@@ -289,7 +364,7 @@ std::optional<Key> CharacterKey(wint_t ch) {
       break;
   }
   if (ch < 32) return std::nullopt;
-  if (auto code = UnicodeToCp437(static_cast<char32_t>(ch))) return Key::Char(*code);
+  if (auto code = UnicodeToCp437(ch)) return Key::Char(*code);
   return std::nullopt;
 }
 
@@ -297,39 +372,27 @@ std::optional<Key> CharacterKey(wint_t ch) {
 // device attributes request (over a slow line it can come after the wait for it), "[?", numbers
 // and semicolons, "c"; then it is dropped. Anything else is given back to be read as keys.
 bool LateDeviceAttributes() {
-  struct Read {
-    int result;
-    wint_t ch;
-  };
-  std::vector<Read> behind;
+  std::vector<int> behind;
   bool answer = false;
   for (;;) {
-    Read next{ERR, 0};
-    next.result = wget_wch(stdscr, &next.ch);
-    if (next.result == ERR) break;
+    const int next = wgetch(stdscr);
+    if (next == ERR) break;
     behind.push_back(next);
     const std::size_t i = behind.size() - 1;
-    if (next.result != OK) break;
-    if (next.ch == 'c' && i >= 2) {
+    if (next == 'c' && i >= 2) {
       answer = true;
       break;
     }
-    const bool fits = i == 0   ? next.ch == '['
-                      : i == 1 ? next.ch == '?'
-                               : (next.ch >= '0' && next.ch <= '9') || next.ch == ';';
+    const bool fits = i == 0   ? next == '['
+                      : i == 1 ? next == '?'
+                               : (next >= '0' && next <= '9') || next == ';';
     if (!fits || i > 64) break;
   }
   if (answer) {
     savedTerminal.answerOwed = 0;
     return true;
   }
-  for (auto it = behind.rbegin(); it != behind.rend(); ++it) {
-    if (it->result == OK) {
-      unget_wch(static_cast<wchar_t>(it->ch));
-    } else {
-      ungetch(static_cast<int>(it->ch));
-    }
-  }
+  for (auto it = behind.rbegin(); it != behind.rend(); ++it) ungetch(*it);
   return false;
 }
 
@@ -391,6 +454,7 @@ class TerminalDevice final : public Device {
 
  private:
   void Render(const Console& console);
+  void DecodeKeypad();
   bool WaitForInput(const HeldSignals& held, int& failures);
   void Suspend(bool typed);
   void TakeTerminalAgain();
@@ -414,6 +478,8 @@ class TerminalDevice final : public Device {
   int imageRows_ = 0;  // of the graphics screen shown as an image; 0 for none
   bool imageSent_ = false;
   std::vector<std::uint8_t> imagePixels_;
+  TypedText typed_;
+  std::vector<std::pair<int, char>> keypad_;  // the key codes curses gives the keypad's keys
 };
 
 // Whether the terminal type can show a full screen at all: move the cursor anywhere and clear.
@@ -434,6 +500,7 @@ bool TerminalDevice::Start(std::string& error) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // numbers are read and written the PC's way
   glyphs_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? Glyphs::Unicode : Glyphs::Ascii;
+  typed_ = TypedText(glyphs_ == Glyphs::Unicode);
   use_tioctl(TRUE);
   const char* term = std::getenv("TERM");
   const std::string termName = term ? term : "";
@@ -459,6 +526,7 @@ bool TerminalDevice::Start(std::string& error) {
   meta(stdscr, TRUE);
   set_escdelay(50);
   wtimeout(stdscr, 0);  // ReadKey waits itself, for input or a signal
+  DecodeKeypad();
   tcgetattr(STDIN_FILENO, &programModes_);
 
   const char* colorTerm = std::getenv("COLORTERM");
@@ -501,6 +569,21 @@ bool TerminalDevice::Start(std::string& error) {
   columns_ = getmaxx(stdscr);
   MeasureCells();
   return true;
+}
+
+// The keypad's keys in application mode, which terminfo often names by their place on the
+// keypad (ka1 ... kc3, kent) or not at all: each sequence gets a key code of its own, one that
+// no key of the terminal type uses, in place of whatever curses made of it.
+void TerminalDevice::DecodeKeypad() {
+  int code = KEY_MAX + 1;
+  for (const KeypadKey& key : kKeypadKeys) {
+    for (;; ++code) {
+      char* bound = keybound(code, 0);
+      if (bound == nullptr) break;
+      std::free(bound);
+    }
+    if (define_key(key.sequence, code) == OK) keypad_.emplace_back(code++, key.typed);
+  }
 }
 
 void TerminalDevice::MeasureCells() {
@@ -590,26 +673,40 @@ Key TerminalDevice::ReadKey(const Console& console) {
     if (suspendAsked) Suspend(false);
     if (continued) TakeTerminalAgain();
     Render(console);
-    wint_t ch = 0;
-    const int result = wget_wch(stdscr, &ch);
-    if (result == KEY_CODE_YES) {
-      failures = 0;
-      if (ch == KEY_RESIZE) {
+    const int code = wgetch(stdscr);
+    if (code == ERR) {
+      if (!WaitForInput(held, failures)) throw ProgramExit{kExitDeviceLost};
+      continue;
+    }
+    failures = 0;
+    std::optional<Key> key;
+    if (code > 0xff) {  // a key curses decoded
+      typed_.Drop();
+      if (code == KEY_RESIZE) {
         Resized();
-      } else if (auto key = SpecialKey(ch)) {
-        return *key;
+        continue;
       }
-    } else if (result == OK) {
-      failures = 0;
-      if (ch == 27 && LateDeviceAttributes()) continue;
-      if (ch == 26) {  // Ctrl+Z, which raw mode delivers as a character
+      const auto keypad = std::find_if(keypad_.begin(), keypad_.end(),
+                                       [&](const auto& k) { return k.first == code; });
+      key = keypad != keypad_.end() ? CharacterKey(static_cast<unsigned char>(keypad->second))
+                                    : SpecialKey(static_cast<wint_t>(code));
+    } else {
+      const auto ch = typed_.Take(static_cast<unsigned char>(code));
+      if (!ch) continue;
+      if (*ch == 27 && LateDeviceAttributes()) continue;
+      if (*ch == 26) {  // Ctrl+Z, which raw mode delivers as a character
         if (suspendable_) Suspend(true);
         continue;
       }
-      if (auto key = CharacterKey(ch)) return *key;
-    } else if (!WaitForInput(held, failures)) {
-      throw ProgramExit{kExitDeviceLost};
+      key = CharacterKey(*ch);
     }
+    if (!key) continue;
+    // While the terminal is too small for the screen, its notice hides what a key would act on:
+    // nothing typed is taken then but Ctrl+C (Ctrl+Z suspends all the same).
+    if (!PlaceScreen(console.Rows(), rows_, columns_).fits && key->kind != Key::Kind::CtrlC) {
+      continue;
+    }
+    return *key;
   }
 }
 
