@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <utility>
+
 #include "app/exit_status.h"
 
 #ifndef QUILLDEN_VERSION
@@ -25,6 +27,12 @@ constexpr option kOptions[] = {
     {"data-dir", required_argument, nullptr, kDataDir},
     {nullptr, 0, nullptr, 0},
 };
+
+// What the value of an option that takes one is, for the shell completions; a value option not
+// named here is a plain word.
+constexpr std::pair<int, OptionValue> kValueKinds[] = {{kKeys, OptionValue::File},
+                                                       {kDump, OptionValue::Directory},
+                                                       {kDataDir, OptionValue::Directory}};
 
 std::string NameOf(int value) {
   for (const option& o : kOptions) {
@@ -174,6 +182,24 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
   if (window) options.device = Options::DeviceKind::Window;
   if (headless) options.device = Options::DeviceKind::Headless;
   return options;
+}
+
+std::vector<OptionSpec> ProgramOptionSpecs() {
+  std::vector<OptionSpec> specs;
+  for (const option& o : kOptions) {
+    if (o.name == nullptr) continue;
+    OptionSpec spec;
+    spec.name = o.name;
+    if (o.val < 256) spec.shortName = static_cast<char>(o.val);
+    if (o.has_arg != no_argument) {
+      spec.value = OptionValue::Text;
+      for (const auto& [val, kind] : kValueKinds) {
+        if (val == o.val) spec.value = kind;
+      }
+    }
+    specs.push_back(spec);
+  }
+  return specs;
 }
 
 std::string HelpText() {

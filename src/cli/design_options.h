@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/option_table.h"
 #include "app/session.h"
 #include "cli/design_request.h"
 #include "cli/design_verification.h"
@@ -37,6 +38,9 @@ const char* ColumnName(RequestField field);
 // together.
 std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& arguments,
                                                 std::string& error);
+
+// The options of the command, from the table ParseDesignOptions reads them with.
+std::vector<OptionSpec> DesignOptionSpecs();
 
 // `quillden design --help`: within 80 columns.
 std::string DesignUsageText();
