@@ -17,7 +17,7 @@ module=$(cd "$root" && find . -name quillden-window.so)
 plot=$(cd "$root" && find . -name quillden-plot.so)
 for file in bin/quillden share/quillden/1RESARY.DAT share/quillden/5RESARY.DAT \
   share/quillden/10RESARY.DAT share/quillden/CAPTRARY.DAT share/man/man1/quillden.1 \
-  share/doc/quillden/LICENSE share/applications/quillden.desktop; do
+  share/doc/quillden/copyright share/applications/quillden.desktop; do
   [ -s "$root/$file" ] || fail "the install has no $file: $(cd "$root" && find . -type f)"
 done
 case $module in ./lib*/quillden/quillden-window.so) ;; *) fail "window module at [$module]" ;; esac

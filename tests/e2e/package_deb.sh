@@ -40,7 +40,7 @@ for file in ./usr/bin/quillden ./usr/lib/quillden/quillden-window.so \
   ./usr/lib/quillden/quillden-plot.so \
   ./usr/share/quillden/1RESARY.DAT ./usr/share/quillden/5RESARY.DAT \
   ./usr/share/quillden/10RESARY.DAT ./usr/share/quillden/CAPTRARY.DAT \
-  ./usr/share/man/man1/quillden.1 ./usr/share/doc/quillden/LICENSE \
+  ./usr/share/man/man1/quillden.1 ./usr/share/doc/quillden/copyright \
   ./usr/share/applications/quillden.desktop; do
   grep -qxF "$file" "$work/contents" || fail "the package lacks $file: $(cat "$work/contents")"
 done
