@@ -92,7 +92,8 @@ for file in ./usr/bin/quillden ./$libdir/quillden/quillden-window.so \
   ./usr/share/quillden/10RESARY.DAT ./usr/share/quillden/CAPTRARY.DAT \
   ./usr/share/man/man1/quillden.1.gz ./usr/share/doc/quillden/copyright \
   ./usr/share/doc/quillden/changelog.gz ./usr/share/doc/quillden/README.md \
-  ./usr/share/applications/quillden.desktop \
+  ./usr/share/applications/quillden.desktop ./usr/libexec/quillden/quillden-desktop \
+  ./usr/share/icons/hicolor/scalable/apps/quillden.svg \
   ./usr/share/bash-completion/completions/quillden ./usr/share/zsh/vendor-completions/_quillden \
   ./usr/share/lintian/overrides/quillden; do
   grep -qxF "$file" "$work/contents" || fail "the package lacks $file: $(cat "$work/contents")"
@@ -186,4 +187,7 @@ expect_file_has "$work/version" "/usr/share/doc/quillden/copyright"
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$root/usr/share/applications/quillden.desktop" || fail "desktop entry"
 fi
+expect_file_has "$root/usr/share/applications/quillden.desktop" \
+  "Exec=/usr/libexec/quillden/quillden-desktop"
+expect_file_has "$root/usr/share/applications/quillden.desktop" "Icon=quillden"
 echo "package_deb: ok"
