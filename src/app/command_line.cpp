@@ -3,11 +3,15 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/exit_status.h"
 
 #ifndef QUILLDEN_VERSION
 #define QUILLDEN_VERSION "unknown"
+#endif
+#ifndef QUILLDEN_COPYRIGHT_FILE
+#error "QUILLDEN_COPYRIGHT_FILE: the installed copyright file, from the build's install prefix"
 #endif
 
 namespace quillden {
@@ -27,6 +31,12 @@ constexpr option kOptions[] = {
     {"data-dir", required_argument, nullptr, kDataDir},
     {nullptr, 0, nullptr, 0},
 };
+
+// What the value of an option that takes one is, for the shell completions; a value option not
+// named here is a plain word.
+constexpr std::pair<int, OptionValue> kValueKinds[] = {{kKeys, OptionValue::File},
+                                                       {kDump, OptionValue::Directory},
+                                                       {kDataDir, OptionValue::Directory}};
 
 std::string NameOf(int value) {
   for (const option& o : kOptions) {
@@ -191,6 +201,24 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
   return options;
 }
 
+std::vector<OptionSpec> ProgramOptionSpecs() {
+  std::vector<OptionSpec> specs;
+  for (const option& o : kOptions) {
+    if (o.name == nullptr) continue;
+    OptionSpec spec;
+    spec.name = o.name;
+    if (o.val < 256) spec.shortName = static_cast<char>(o.val);
+    if (o.has_arg != no_argument) {
+      spec.value = OptionValue::Text;
+      for (const auto& [val, kind] : kValueKinds) {
+        if (val == o.val) spec.value = kind;
+      }
+    }
+    specs.push_back(spec);
+  }
+  return specs;
+}
+
 std::string HelpText() {
   struct Status {
     ExitStatus status;
@@ -241,8 +269,10 @@ std::string HelpText() {
 std::string VersionText() {
   return "quillden " QUILLDEN_VERSION
          "\n"
-         "Copyright (c) 2026 the quillden developers. MIT License: see the LICENSE file.\n"
-         "The 8 x 16 font is Terminus by Dimitar Toshkov Zhekov, SIL Open Font License 1.1.\n";
+         "Copyright (c) 2026 the quillden developers. MIT License.\n"
+         "The 8 x 16 glyphs are converted from Terminus Font, Copyright (c) 2010-2014\n"
+         "Dimitar Toshkov Zhekov, under the SIL Open Font License 1.1.\n"
+         "Both licences in full: " QUILLDEN_COPYRIGHT_FILE "\n";
 }
 
 std::string UsageErrorText(const std::string& error) {

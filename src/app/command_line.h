@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/option_table.h"
+
 namespace quillden {
 
 struct Options {
@@ -25,6 +27,9 @@ struct Options {
 // nullopt with `error` set (one line naming the fault) for a usage error.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& arguments,
                                         std::string& error);
+
+// The options before the word `design`, from the table ParseCommandLine reads them with.
+std::vector<OptionSpec> ProgramOptionSpecs();
 
 // `--help`: every line within 80 columns.
 std::string HelpText();

@@ -5,13 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef QUILLDEN_DATA_DIR
-#define QUILLDEN_DATA_DIR "/usr/local/share/quillden"
-#endif
-// The installed tables relative to the installed program, so an installed tree works from any
-// prefix.
-#ifndef QUILLDEN_DATA_FROM_BINDIR
-#define QUILLDEN_DATA_FROM_BINDIR "../share/quillden"
+// The installed tables, and the same relative to the installed program (so an installed tree
+// works from any prefix): both from the build's install prefix.
+#if !defined(QUILLDEN_DATA_DIR) || !defined(QUILLDEN_DATA_FROM_BINDIR)
+#error "QUILLDEN_DATA_DIR and QUILLDEN_DATA_FROM_BINDIR: where the tables are installed"
 #endif
 
 namespace quillden {

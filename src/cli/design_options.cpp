@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -42,12 +43,15 @@ struct OptionRow {
   const char* name;
   OptionId id;
   bool takesValue;
+  // For the shell completions: what the value is, and a choice's words, space-separated.
+  OptionValue value = OptionValue::Text;
+  const char* choices = nullptr;
 };
 
 // Every option of the command. A new option needs a row here, a field in DesignOptions, a case
-// in Store and a line in DesignUsageText.
+// in Store and a line in DesignUsageText; a new choice of an option, its word in the row too.
 constexpr OptionRow kOptions[] = {
-    {"supply", kSupply, true},
+    {"supply", kSupply, true, OptionValue::Choice, "dual single"},
     {kEntryFields[0].option, kFLow, true},
     {kEntryFields[1].option, kFHigh, true},
     {kEntryFields[2].option, kVin, true},
@@ -55,10 +59,10 @@ constexpr OptionRow kOptions[] = {
     {kEntryFields[4].option, kVcc, true},
     {kEntryFields[5].option, kLoad, true},
     {kEntryFields[6].option, kTolerance, true},
-    {"format", kFormat, true},
-    {"png", kPng, true},
-    {"batch", kBatch, true},
-    {"data-dir", kDataDir, true},
+    {"format", kFormat, true, OptionValue::Choice, "text json csv jsonl spice"},
+    {"png", kPng, true, OptionValue::File},
+    {"batch", kBatch, true, OptionValue::File},
+    {"data-dir", kDataDir, true, OptionValue::Directory},
     {"opamp-a0", kOpAmpA0, true},
     {"opamp-gbw", kOpAmpGbw, true},
     {"opamp-sr", kOpAmpSr, true},
@@ -66,9 +70,9 @@ constexpr OptionRow kOptions[] = {
     {"mc-runs", kMcRuns, true},
     {"seed", kSeed, true},
     {"gain-limit", kGainLimit, true},
-    {"caps", kCaps, true},
+    {"caps", kCaps, true, OptionValue::Choice, "nearest up"},
     {"verify", kVerify, false},
-    {"plot", kPlot, true},
+    {"plot", kPlot, true, OptionValue::File},
     {"help", kHelp, false},
 };
 
@@ -264,6 +268,22 @@ bool CheckCombination(const DesignOptions& options, std::string& error) {
 
 std::string OptionName(EntryField field) {
   return std::string("--") + RuleOf(field).option;
+}
+
+std::vector<OptionSpec> DesignOptionSpecs() {
+  std::vector<OptionSpec> specs;
+  for (const OptionRow& row : kOptions) {
+    OptionSpec spec;
+    spec.name = row.name;
+    spec.value = row.takesValue ? row.value : OptionValue::None;
+    for (std::string_view words = row.choices ? row.choices : ""; !words.empty();) {
+      const std::size_t end = std::min(words.find(' '), words.size());
+      if (end > 0) spec.choices.emplace_back(words.substr(0, end));
+      words.remove_prefix(std::min(end + 1, words.size()));
+    }
+    specs.push_back(spec);
+  }
+  return specs;
 }
 
 std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& arguments,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/option_table.h"
 #include "cli/design_verification.h"
 #include "core/design_request.h"
 #include "screens/session.h"
@@ -36,6 +37,9 @@ std::string OptionName(EntryField field);
 // together.
 std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& arguments,
                                                 std::string& error);
+
+// The options of the command, from the table ParseDesignOptions reads them with.
+std::vector<OptionSpec> DesignOptionSpecs();
 
 // `quillden design --help`: within 80 columns.
 std::string DesignUsageText();

@@ -2,11 +2,9 @@
 
 #include <dlfcn.h>
 
-#ifndef QUILLDEN_MODULE_DIR
-#define QUILLDEN_MODULE_DIR "/usr/local/lib/quillden"
-#endif
-#ifndef QUILLDEN_MODULE_FROM_BINDIR
-#define QUILLDEN_MODULE_FROM_BINDIR "../lib/quillden"
+// Both from the build's install prefix.
+#if !defined(QUILLDEN_MODULE_DIR) || !defined(QUILLDEN_MODULE_FROM_BINDIR)
+#error "QUILLDEN_MODULE_DIR and QUILLDEN_MODULE_FROM_BINDIR: where the modules are installed"
 #endif
 
 namespace quillden {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# cmake --install into a temporary prefix: every file in its place, and the installed program,
-# moved elsewhere with its prefix, still finds its tables and its window module.
+# cmake --install into a temporary prefix: every file in its place (the manual and the changelog
+# compressed, the copyright file with the licences, the desktop entry with its launcher and icon,
+# the shell completions), and the installed program, moved elsewhere with its prefix, still finds
+# its tables and its window module.
 set -uo pipefail
 binary=$1
 . "$(dirname "$0")/common.bash"
@@ -16,13 +18,26 @@ root=$work/moved
 module=$(cd "$root" && find . -name quillden-window.so)
 plot=$(cd "$root" && find . -name quillden-plot.so)
 for file in bin/quillden share/quillden/1RESARY.DAT share/quillden/5RESARY.DAT \
-  share/quillden/10RESARY.DAT share/quillden/CAPTRARY.DAT share/man/man1/quillden.1 \
-  share/doc/quillden/LICENSE share/applications/quillden.desktop; do
+  share/quillden/10RESARY.DAT share/quillden/CAPTRARY.DAT share/man/man1/quillden.1.gz \
+  share/doc/quillden/copyright share/doc/quillden/changelog.gz share/doc/quillden/README.md \
+  share/applications/quillden.desktop libexec/quillden/quillden-desktop \
+  share/icons/hicolor/scalable/apps/quillden.svg share/bash-completion/completions/quillden \
+  share/zsh/vendor-completions/_quillden; do
   [ -s "$root/$file" ] || fail "the install has no $file: $(cd "$root" && find . -type f)"
 done
+[ -x "$root/libexec/quillden/quillden-desktop" ] || fail "the desktop entry's launcher can not run"
+cmp -s "$root/share/doc/quillden/copyright" "$QUILLDEN_SOURCE_DIR/dist/copyright" ||
+  fail "the installed copyright file is not dist/copyright"
+expect_file_has "$root/share/doc/quillden/copyright" \
+  "$(sed -n 's/^\(Permission is hereby granted.*\)$/\1/p' "$QUILLDEN_SOURCE_DIR/LICENSE")"
+zcat "$root/share/man/man1/quillden.1.gz" | cmp -s - "$build/quillden.1" ||
+  fail "the installed manual is not the built one"
 case $module in ./lib*/quillden/quillden-window.so) ;; *) fail "window module at [$module]" ;; esac
 case $plot in ./lib*/quillden/quillden-plot.so) ;; *) fail "plot module at [$plot]" ;; esac
-expect_file_has "$root/share/applications/quillden.desktop" "Exec=quillden --window"
+# The entry names the launcher where it was installed, and the icon by its name.
+expect_file_has "$root/share/applications/quillden.desktop" \
+  "Exec=$work/prefix/libexec/quillden/quillden-desktop"
+expect_file_has "$root/share/applications/quillden.desktop" "Icon=quillden"
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$root/share/applications/quillden.desktop" || fail "desktop entry"
 fi
