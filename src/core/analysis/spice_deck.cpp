@@ -1,25 +1,21 @@
 #include "core/analysis/spice_deck.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 #include "core/analysis/circuit.h"
+#include "core/text/shortest_float.h"
 
 namespace quillden {
 namespace {
 
 // Shortest decimal that reads back to the same value.
 std::string Number(double value) {
-  char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+  return ShortestString(value);
 }
 std::string Number(float value) {
-  char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+  return ShortestString(value);
 }
 
 // The op-amp as the analysis models it: a transconductance into a resistor and capacitor whose
