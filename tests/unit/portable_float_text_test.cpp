@@ -74,6 +74,11 @@ TEST(PortableShortestText, EdgesAsToCharsWritesThem) {
     ExpectWrittenAlike(std::nextafter(power, 0.0));
     ExpectWrittenAlike(std::nextafter(power, kInf));
   }
+  // The smallest subnormals, whose intervals hold few decimals, and the largest ones.
+  for (std::uint64_t bits = 1; bits <= 2000; ++bits) {
+    ExpectWrittenAlike(std::bit_cast<double>(bits));
+    ExpectWrittenAlike(std::bit_cast<double>((std::uint64_t{1} << 52) - bits));
+  }
   // The doubles nearest each power of ten and their neighbours: the plain and the exponent forms
   // trade places here, and whole numbers print their exact digits.
   for (int e = -325; e <= 308; ++e) {
@@ -89,10 +94,10 @@ TEST(PortableShortestText, EdgesAsToCharsWritesThem) {
 TEST(PortableShortestText, RandomDoublesAsToCharsWritesThem) {
   std::mt19937_64 random(23);
   // Any bit pattern: every exponent alike.
-  for (int i = 0; i < 100000; ++i) ExpectWrittenAlike(std::bit_cast<double>(random()));
+  for (int i = 0; i < 1000000; ++i) ExpectWrittenAlike(std::bit_cast<double>(random()));
   // The sizes a design's figures have, and whole numbers up to 2^70.
   std::uniform_real_distribution<double> decades(-15, 12);
-  for (int i = 0; i < 100000; ++i) ExpectWrittenAlike(std::pow(10.0, decades(random)));
+  for (int i = 0; i < 300000; ++i) ExpectWrittenAlike(std::pow(10.0, decades(random)));
   for (int i = 0; i < 20000; ++i) {
     ExpectWrittenAlike(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(i % 18)));
   }

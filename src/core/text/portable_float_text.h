@@ -1,8 +1,9 @@
-// Doubles written and read as std::to_chars and std::from_chars write and read them, from the C
-// library's correctly rounded printf and strtod alone: for a standard library without the
-// floating-point charconv functions (libc++ 14, as the web build uses it). A build defines
-// QUILLDEN_NO_FLOAT_CHARCONV to use these in place of the std functions; every build compiles
-// them, and the unit tests compare them with the std functions.
+// Doubles written and read as std::to_chars and std::from_chars write and read them, for a
+// standard library without the floating-point charconv functions (libc++ 14, as the web build
+// uses it): the writer finds the shortest decimal itself, the reader checks the grammar and
+// leaves the rounding to the C library's strtod. A build defines QUILLDEN_NO_FLOAT_CHARCONV to
+// use these in place of the std functions; every build compiles them, and the unit tests compare
+// them with the std functions.
 #pragma once
 
 #include <system_error>
