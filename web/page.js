@@ -393,8 +393,8 @@ class Page {
     for (const [key, value] of Object.entries(design.verification || {})) {
       if (known.has(key) || value === null || typeof value !== 'object') continue;
       const h = document.createElement('h2');
-      h.textContent = key === 'dc' ? 'DC' : key[0].toUpperCase() + key.slice(1);
-      sections.push(h, figureList(value));
+      h.textContent = heading(key);
+      sections.push(h, figures(value));
     }
     holder.replaceChildren(...sections);
   }
@@ -500,17 +500,52 @@ function quoted(text) {
   return /^[A-Za-z0-9_.,+-]+$/.test(text) ? text : `'${text.replace(/'/g, "'\\''")}'`;
 }
 
-function figureList(object) {
+// A JSON name as a heading: "capacitorsUp" as "Capacitors up", "dc" as "DC".
+function heading(key) {
+  if (key.length <= 3) return key.toUpperCase();
+  const words = key.replace(/([A-Z])/g, ' $1').toLowerCase();
+  return words[0].toUpperCase() + words.slice(1);
+}
+
+function figureText(value) {
+  return typeof value === 'number' ? shortestText(value) : String(value);
+}
+
+// Figures of the JSON as they stand: a list of objects alike as a table, an object as a list of
+// names and values.
+function figures(value) {
+  if (Array.isArray(value) && value.length > 0 && value.every((row) => row !== null &&
+      typeof row === 'object' && !Array.isArray(row))) {
+    const keys = Object.keys(value[0]);
+    const table = document.createElement('table');
+    const head = table.createTHead().insertRow();
+    for (const key of keys) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = key;
+      head.append(th);
+    }
+    const body = table.createTBody();
+    for (const row of value) {
+      const tr = body.insertRow();
+      for (const key of keys) {
+        const cell = row[key];
+        tr.insertCell().append(cell !== null && typeof cell === 'object' ? figures(cell)
+          : figureText(cell));
+      }
+    }
+    return table;
+  }
   const list = document.createElement('dl');
   list.className = 'figures';
-  for (const [key, value] of Object.entries(object)) {
+  for (const [key, item] of Object.entries(value)) {
     const dt = document.createElement('dt');
     dt.textContent = key;
     const dd = document.createElement('dd');
-    if (value !== null && typeof value === 'object') {
-      dd.append(figureList(value));
+    if (item !== null && typeof item === 'object') {
+      dd.append(figures(item));
     } else {
-      dd.textContent = typeof value === 'number' ? shortestText(value) : String(value);
+      dd.textContent = figureText(item);
     }
     list.append(dt, dd);
   }
