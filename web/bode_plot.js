@@ -269,8 +269,8 @@ function range(series, step) {
 
 // The plot's pieces for the command's curves (see DesignCommand.run): `frame`, what depends on
 // the axes alone (the grids and their labels); `curves`, each curve's path data by panel and
-// kind; `overlay`, what moves with the design (the titles, markers, the -3 dB line, the panels'
-// frames, the legend). `last`, the pieces of the plot before, lends its frame where the axes are
+// kind; `marks`, what moves with the design (the titles, markers, the -3 dB line); `key`, the
+// panels' frames and the legend. `last`, the pieces of the plot before, lends its frame where the axes are
 // the same.
 function bodePlotParts(d, last = null) {
   const logFrom = Math.floor(Math.log10(d.hz[0]) + 1e-9);
@@ -312,16 +312,14 @@ function bodePlotParts(d, last = null) {
       phase: curves(phase, d, d.idealPhase, d.standardPhase, d.spreadLowPhase,
         d.spreadHighPhase),
     },
-    overlay: [
+    marks: [
       text(d.title, LEFT, 30, { size: 17, bold: true }),
       text(d.subtitle, LEFT, 52, { size: 12, fill: MUTED }),
       frequencyMarker(magnitude, phase, d.fLow, d.fLowText, true, 'f-low'),
       frequencyMarker(magnitude, phase, d.fHigh, d.fHighText, false, 'f-high'),
       minusThreeDb(magnitude, d),
-      outline(magnitude),
-      outline(phase),
-      legend(magnitude, d),
     ].join(''),
+    key: outline(magnitude) + outline(phase) + legend(magnitude, d),
     clips: PANELS.map((name) => {
       const p = name === 'magnitude' ? magnitude : phase;
       return `<clipPath id="${name}-area"><rect x="${n(p.x)}" y="${n(p.y)}" width="${n(p.w)}"` +
@@ -340,11 +338,11 @@ function svgDocument(parts) {
     ' aria-labelledby="plot-title">' +
     `<title id="plot-title">${escaped(parts.title)}</title><defs>${parts.clips}</defs>` +
     `<g class="frame">${parts.frame}</g>${panel('magnitude')}${panel('phase')}` +
-    `<g class="overlay">${parts.overlay}</g></svg>`;
+    `<g class="marks">${parts.marks}</g><g class="key">${parts.key}</g></svg>`;
 }
 
-// The plot drawn into `container` and drawn again for each design: the grids only when the axes
-// change, the curves' path data in place, the rest anew. `svg()` is the document as it stands.
+// The plot drawn into `container` and drawn again for each design: the grids and the legend only
+// where they change, the curves' path data in place, the marks anew. `svg()` is the document as it stands.
 export class BodePlotView {
   constructor(container) {
     this.container = container;
@@ -364,7 +362,8 @@ export class BodePlotView {
         for (const kind of CURVE_KINDS) paths[i++].setAttribute('d', parts.curves[name][kind]);
       }
       svg.querySelector('title').textContent = parts.title;
-      svg.querySelector('.overlay').innerHTML = parts.overlay;
+      svg.querySelector('.marks').innerHTML = parts.marks;
+      if (parts.key !== this.parts.key) svg.querySelector('.key').innerHTML = parts.key;
     }
     this.parts = parts;
   }

@@ -40,21 +40,20 @@ class DesignCommand {
 
   run(args) {
     const m = this.module;
-    const encoded = args.map((a) => this.encoder.encode(a));
-    const size = encoded.reduce((total, bytes) => total + 4 + bytes.length, 0);
-    const packed = m._malloc(Math.max(size, 1));
+    // Room for each argument's length and its UTF-8 (at most three bytes a UTF-16 unit).
+    const room = args.reduce((total, a) => total + 4 + 3 * a.length, 0);
+    const packed = m._malloc(Math.max(room, 1));
     let heap = m.HEAPU8;
     let at = packed;
-    for (const bytes of encoded) {
-      const n = bytes.length;
-      heap[at] = n & 0xff;
-      heap[at + 1] = (n >>> 8) & 0xff;
-      heap[at + 2] = (n >>> 16) & 0xff;
-      heap[at + 3] = (n >>> 24) & 0xff;
-      heap.set(bytes, at + 4);
-      at += 4 + n;
+    for (const a of args) {
+      const { written } = this.encoder.encodeInto(a, heap.subarray(at + 4, at + 4 + 3 * a.length));
+      heap[at] = written & 0xff;
+      heap[at + 1] = (written >>> 8) & 0xff;
+      heap[at + 2] = (written >>> 16) & 0xff;
+      heap[at + 3] = (written >>> 24) & 0xff;
+      at += 4 + written;
     }
-    const status = m._QuilldenDesign(packed, size);
+    const status = m._QuilldenDesign(packed, at - packed);
     m._free(packed);
     heap = m.HEAPU8; // the memory may have grown
     const text = (pointer, length) => this.decoder.decode(heap.subarray(pointer, pointer + length));

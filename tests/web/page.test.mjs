@@ -22,8 +22,9 @@ const TRACED = {
   loadOhms: '10k', tolerancePct: '1',
 };
 
-// Requests the command designs, each for both supplies: the value grammar's prefixes, every
-// table, both capacitor rules, an fLow below 60, an empty tolerance.
+// Requests the command designs, each for both supplies: the value grammar's prefixes and a unit
+// (a character beyond ASCII), every table, both capacitor rules, an fLow below 60, an empty
+// tolerance.
 const VARIANTS = [
   { fLow: '60', fHigh: '20000', vinPkPk: '1', voutPkPk: '10', vcc: '12', loadOhms: '10k', tolerancePct: '1' },
   { fLow: '20', fHigh: '20k', vinPkPk: '100m', voutPkPk: '5', vcc: '9', loadOhms: '4k7', tolerancePct: '5' },
@@ -41,7 +42,7 @@ const VARIANTS = [
   { fLow: '10', fHigh: '30k', vinPkPk: '4m7', voutPkPk: '1.5', vcc: '6', loadOhms: '2M2', tolerancePct: '10', caps: 'up' },
   { fLow: '60', fHigh: '100', vinPkPk: '1', voutPkPk: '3', vcc: '5', loadOhms: '100', tolerancePct: '5' },
   { fLow: '800', fHigh: '800k', vinPkPk: '25m', voutPkPk: '0.75', vcc: '5', loadOhms: '50', tolerancePct: '1' },
-  { fLow: '60', fHigh: '20000', vinPkPk: '1', voutPkPk: '10', vcc: '12', loadOhms: '10k', tolerancePct: '10' },
+  { fLow: '60', fHigh: '20000', vinPkPk: '1', voutPkPk: '10', vcc: '12', loadOhms: '10kΩ', tolerancePct: '10' },
   { fLow: '66', fHigh: '44k', vinPkPk: '0.33', voutPkPk: '9.9', vcc: '21', loadOhms: '680', tolerancePct: '5', caps: 'up' },
 ];
 const DESIGNS = VARIANTS.flatMap((v) => ['dual', 'single'].map((supply) => ({ supply, ...v })));
@@ -409,7 +410,7 @@ describe('the page as a person uses it', () => {
 describe('sizes and times', () => {
   test('the analysis\'s figures alike to their last places', () => {
     console.log(`web_json_numbers_exact: ${figures.exact}`);
-    console.log(`web_json_numbers_within_1e-12: ${figures.close}`);
+    console.log(`web_json_numbers_in_last_places: ${figures.close}`);
     assert.ok(figures.exact > 1000);
   });
 
