@@ -94,7 +94,8 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
 
 int RunDesignCommand(const std::vector<std::string>& arguments,
                      const std::optional<std::filesystem::path>& dataDirectory,
-                     const std::filesystem::path& executable, DesignStreams streams) {
+                     const std::filesystem::path& executable, DesignStreams streams,
+                     TableSet* tables) {
   std::string error;
   const auto options = ParseDesignOptions(arguments, error);
   if (!options) {
@@ -107,15 +108,18 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     std::fwrite(usage.data(), 1, usage.size(), streams.out);
     return std::fflush(streams.out) == 0 ? kExitSuccess : kExitOutputFailed;
   }
-  const auto directory = FindDataDirectory(
-      options->dataDirectory ? options->dataDirectory : dataDirectory, executable, error);
-  if (!directory) {
-    Say(streams.err, error);
-    return kExitNoDataDirectory;
+  std::optional<TableSet> ownTables;
+  if (tables == nullptr) {
+    const auto directory = FindDataDirectory(
+        options->dataDirectory ? options->dataDirectory : dataDirectory, executable, error);
+    if (!directory) {
+      Say(streams.err, error);
+      return kExitNoDataDirectory;
+    }
+    tables = &ownTables.emplace(*directory);
   }
-  TableSet tables(*directory);
-  if (options->batch) return RunBatch(*options, tables, streams);
-  return RunSingleDesign(*options, tables, streams, executable);
+  if (options->batch) return RunBatch(*options, *tables, streams);
+  return RunSingleDesign(*options, *tables, streams, executable);
 }
 
 }  // namespace quillden

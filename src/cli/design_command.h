@@ -16,11 +16,16 @@ struct DesignStreams {
   std::FILE* err = stderr;
 };
 
+class TableSet;
+
 // `arguments` are those after the word "design"; `dataDirectory` is --data-dir when the main
 // command line took it; `executable` places the data directory beside or above it otherwise.
-// Returns the exit status.
+// `tables`, where given, are the tables to design with, kept loaded from one run to the next by
+// a caller that runs the command many times (the web page); the data directory is then not
+// looked for. Returns the exit status.
 int RunDesignCommand(const std::vector<std::string>& arguments,
                      const std::optional<std::filesystem::path>& dataDirectory,
-                     const std::filesystem::path& executable, DesignStreams streams = {});
+                     const std::filesystem::path& executable, DesignStreams streams = {},
+                     TableSet* tables = nullptr);
 
 }  // namespace quillden

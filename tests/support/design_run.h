@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/design_command.h"
+#include "core/tables/table_set.h"
 
 namespace quillden::testing {
 
@@ -19,10 +20,11 @@ struct DesignOutcome {
 };
 
 // `input` is what standard input holds. The tables come from the build's data directory unless
-// `dataDirectory` names another.
+// `dataDirectory` names another, or from `tables` where given.
 inline DesignOutcome RunDesign(const std::vector<std::string>& arguments,
                                const std::string& input = "",
-                               std::optional<std::filesystem::path> dataDirectory = std::nullopt) {
+                               std::optional<std::filesystem::path> dataDirectory = std::nullopt,
+                               TableSet* tables = nullptr) {
   char* outText = nullptr;
   char* errText = nullptr;
   std::size_t outSize = 0, errSize = 0;
@@ -34,7 +36,7 @@ inline DesignOutcome RunDesign(const std::vector<std::string>& arguments,
   DesignOutcome outcome;
   outcome.status = RunDesignCommand(
       arguments, dataDirectory.value_or(std::filesystem::path(QUILLDEN_TEST_DATA_DIR)),
-      "/nonexistent/quillden", DesignStreams{in, out, err});
+      "/nonexistent/quillden", DesignStreams{in, out, err}, tables);
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);

@@ -305,7 +305,13 @@ char* ShortestFloatText(char* out, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const std::uint32_t fraction = bits & (kHiddenBit - 1);
   const std::uint32_t biased = (bits >> 23) & 0xFF;
-  if (biased == 0xFF) return std::to_chars(out, out + kShortestTextMax, value).ptr;
+  if (biased == 0xFF) {
+#ifdef QUILLDEN_NO_FLOAT_CHARCONV
+    return PortableNonFiniteText(out, (bits >> 31) != 0, fraction != 0);
+#else
+    return std::to_chars(out, out + kShortestTextMax, value).ptr;
+#endif
+  }
   if ((bits >> 31) != 0) *out++ = '-';
   if (biased == 0 && fraction == 0) {
     *out++ = '0';

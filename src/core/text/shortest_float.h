@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/text/portable_float_text.h"
+
 namespace quillden {
 
 // Room for any float or double written by ShortestText.
@@ -31,13 +33,19 @@ inline constexpr std::uint32_t kMaxTypedDigits = 999999;
 char* TypedFloatText(char* out, float value, bool negative, std::uint32_t digits, int exponent);
 
 // Writes at `out` and returns the end; the bytes up to out + kShortestTextMax may be overwritten.
-// Infinities and NaN as "inf", "-inf", "nan".
+// Infinities and NaN as "inf", "-inf", "nan". A build whose standard library has no
+// floating-point std::to_chars defines QUILLDEN_NO_FLOAT_CHARCONV: doubles are then written by
+// PortableShortestText, which writes the same text.
 inline char* ShortestText(char* out, float value) {
   if (char* end = WholeFloatText(out, value)) return end;
   return ShortestFloatText(out, value);
 }
 inline char* ShortestText(char* out, double value) {
+#ifdef QUILLDEN_NO_FLOAT_CHARCONV
+  return PortableShortestText(out, value);
+#else
   return std::to_chars(out, out + kShortestTextMax, value).ptr;
+#endif
 }
 
 template <typename Number>

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/text/line_input.h"
+#include "core/text/portable_float_text.h"
 
 namespace quillden {
 namespace {
@@ -171,7 +172,11 @@ std::optional<NumericResult> ReadPlainDecimal(std::string_view text, TypedDecima
   const char* start = text[0] == '-' ? first + 1 : first;
   if (start == last || !(IsDigit(*start) || *start == '.')) return std::nullopt;
   double value = 0;
+#ifdef QUILLDEN_NO_FLOAT_CHARCONV
+  const auto [end, error] = PortableReadDecimal(first, last, value);
+#else
   const auto [end, error] = std::from_chars(first, last, value);
+#endif
   // Beyond the double range either way: NumericValue tells overflow from underflow.
   if (error != std::errc() || end != last) return std::nullopt;
   return NumericResult{value, false};

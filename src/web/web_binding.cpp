@@ -1,0 +1,178 @@
+// The page's one way into the design: the design command itself, run on the arguments the form's
+// texts make, so the page answers exactly as `quillden design` answers. What the command writes
+// on standard output and standard error, and the images it is asked for, wait here for the
+// page's script to read.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/design_command.h"
+#include "console/palette.h"
+#include "core/tables/table_set.h"
+#include "core/text/unit_text.h"
+#include "web/page_outputs.h"
+
+namespace quillden {
+namespace {
+
+// Where the tables are embedded: data/ beside the program, as in the build tree.
+constexpr const char* kExecutable = "/quillden/quillden";
+constexpr const char* kDataDirectory = "/quillden/data";
+
+// Loaded once for every design the page asks for: the tables' panel texts cost more than a
+// design.
+TableSet& Tables() {
+  static TableSet tables(kDataDirectory);
+  return tables;
+}
+
+struct LastRun {
+  std::string out, err;
+  std::vector<double> plot;  // see PackPlot
+  std::string plotTexts;     // see PlotTexts
+};
+
+LastRun& Last() {
+  static LastRun run;
+  return run;
+}
+
+// Everything written to a memory stream, once it is closed.
+struct MemoryStream {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = open_memstream(&data, &size);
+
+  std::string Close() {
+    if (file != nullptr) std::fclose(file);
+    std::string text(data != nullptr ? data : "", size);
+    std::free(data);
+    return text;
+  }
+};
+
+// [count, fLow, fHigh, midbandDb, fLower3dB, fUpper3dB (NaN where none), spreadRuns], then
+// count values of each series: hz, standardDb, idealDb, spreadLowDb, spreadHighDb, standardPhase,
+// idealPhase, spreadLowPhase, spreadHighPhase (the spread ones NaN where there is no envelope).
+void PackPlot(const BodePlotData& p, std::vector<double>& packed) {
+  const std::size_t n = p.hz.size();
+  packed = {static_cast<double>(n),
+            p.fLow,
+            p.fHigh,
+            p.midbandDb,
+            p.fLower3dB.value_or(NAN),
+            p.fUpper3dB.value_or(NAN),
+            static_cast<double>(p.spreadRuns)};
+  for (const std::vector<double>* series :
+       {&p.hz, &p.standardDb, &p.idealDb, &p.spreadLowDb, &p.spreadHighDb, &p.standardPhase,
+        &p.idealPhase, &p.spreadLowPhase, &p.spreadHighPhase}) {
+    for (std::size_t i = 0; i < n; ++i) packed.push_back(i < series->size() ? (*series)[i] : NAN);
+  }
+}
+
+// The plot's texts, one a line, as the plot module writes them: the title, the subtitle, the
+// fLow and fHigh markers, the lower and upper -3 dB edges (empty where none), then the frequency
+// axis's label at each whole decade from the first frequency's to the last one's.
+std::string PlotTexts(const BodePlotData& p) {
+  std::string texts = p.title + "\n" + p.subtitle + "\nfLow " + HertzText(p.fLow) + "\nfHigh " +
+                      HertzText(p.fHigh) + "\n" + (p.fLower3dB ? HertzText(*p.fLower3dB) : "") +
+                      "\n" + (p.fUpper3dB ? HertzText(*p.fUpper3dB) : "");
+  if (p.hz.empty()) return texts;
+  const int first = static_cast<int>(std::floor(std::log10(p.hz.front()) + 1e-9));
+  const int last = static_cast<int>(std::ceil(std::log10(p.hz.back()) - 1e-9));
+  for (int decade = first; decade <= last; ++decade) {
+    texts += "\n" + HertzText(std::pow(10, decade));
+  }
+  return texts;
+}
+
+}  // namespace
+}  // namespace quillden
+
+using quillden::Last;
+
+extern "C" {
+
+// Runs `quillden design` with the arguments packed at `packed`: each a 4-byte little-endian
+// length, then its bytes. Returns the exit status.
+EMSCRIPTEN_KEEPALIVE int QuilldenDesign(const unsigned char* packed, int size) {
+  std::vector<std::string> arguments;
+  for (int at = 0; at + 4 <= size;) {
+    const std::uint32_t length = packed[at] | packed[at + 1] << 8 | packed[at + 2] << 16 |
+                                 static_cast<std::uint32_t>(packed[at + 3]) << 24;
+    at += 4;
+    if (length > static_cast<std::uint32_t>(size - at)) break;
+    arguments.emplace_back(reinterpret_cast<const char*>(packed + at), length);
+    at += static_cast<int>(length);
+  }
+  quillden::PageOutputs& outputs = quillden::CurrentPageOutputs();
+  outputs = {};
+  quillden::MemoryStream out, err;
+  std::FILE* in = std::fopen("/dev/null", "r");
+  const int status = quillden::RunDesignCommand(arguments, std::nullopt, quillden::kExecutable,
+                                                {in, out.file, err.file}, &quillden::Tables());
+  if (in != nullptr) std::fclose(in);
+  Last().out = out.Close();
+  Last().err = err.Close();
+  Last().plot.clear();
+  Last().plotTexts.clear();
+  if (outputs.plot) {
+    quillden::PackPlot(*outputs.plot, Last().plot);
+    Last().plotTexts = quillden::PlotTexts(*outputs.plot);
+  }
+  return status;
+}
+
+// What the last run wrote on standard output and standard error (UTF-8, not terminated).
+EMSCRIPTEN_KEEPALIVE const char* QuilldenOutput() {
+  return Last().out.data();
+}
+EMSCRIPTEN_KEEPALIVE int QuilldenOutputSize() {
+  return static_cast<int>(Last().out.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* QuilldenErrors() {
+  return Last().err.data();
+}
+EMSCRIPTEN_KEEPALIVE int QuilldenErrorsSize() {
+  return static_cast<int>(Last().err.size());
+}
+
+// The result screen of the last run that was given --png: 640 x 480 colour numbers, row by row;
+// nullptr where there is none.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* QuilldenScreen() {
+  const auto& screen = quillden::CurrentPageOutputs().screen;
+  return screen ? screen->pixels.data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int QuilldenScreenWidth() {
+  const auto& screen = quillden::CurrentPageOutputs().screen;
+  return screen ? screen->width : 0;
+}
+EMSCRIPTEN_KEEPALIVE int QuilldenScreenHeight() {
+  const auto& screen = quillden::CurrentPageOutputs().screen;
+  return screen ? screen->height : 0;
+}
+// The 16 colours as red, green and blue bytes.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* QuilldenPalette() {
+  static_assert(sizeof(quillden::Rgb) == 3);
+  return &quillden::kVgaPalette[0].r;
+}
+
+// The plot of the last run that was given --plot FILE.svg, packed as PackPlot says; nullptr
+// where there is none.
+EMSCRIPTEN_KEEPALIVE const double* QuilldenPlotData() {
+  return Last().plot.empty() ? nullptr : Last().plot.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* QuilldenPlotTexts() {
+  return Last().plotTexts.data();
+}
+EMSCRIPTEN_KEEPALIVE int QuilldenPlotTextsSize() {
+  return static_cast<int>(Last().plotTexts.size());
+}
+
+}  // extern "C"

@@ -1,0 +1,445 @@
+// The designer's page in Debian's chromium: its answers held against the native
+// `quillden design` (the JSON field for field, every entry check's message, the downloads, the
+// result screen's pixels), the address as the request, the keyboard alone, nothing fetched from
+// anywhere but the page's own server; screenshots at a phone's width and a desktop's; and the
+// page's sizes and times as `name: value` lines.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  gzipSize, launch, load, messageText, nativeArgs, openPage, pngPixels, query, runNative,
+  serve, sourceDir, webDir,
+} from './harness.mjs';
+
+const screenshots = process.env.QUILLDEN_WEB_SCREENSHOTS ||
+  path.join(sourceDir, 'build/web-screenshots');
+
+// The traced request of the form.
+const TRACED = {
+  supply: 'dual', fLow: '60', fHigh: '20000', vinPkPk: '1', voutPkPk: '10', vcc: '12',
+  loadOhms: '10k', tolerancePct: '1',
+};
+
+// Requests the command designs, each for both supplies: the value grammar's prefixes and a unit
+// (a character beyond ASCII), every table, both capacitor rules, an fLow below 60, an empty
+// tolerance.
+const VARIANTS = [
+  { fLow: '60', fHigh: '20000', vinPkPk: '1', voutPkPk: '10', vcc: '12', loadOhms: '10k', tolerancePct: '1' },
+  { fLow: '20', fHigh: '20k', vinPkPk: '100m', voutPkPk: '5', vcc: '9', loadOhms: '4k7', tolerancePct: '5' },
+  { fLow: '100', fHigh: '100k', vinPkPk: '0.2', voutPkPk: '2', vcc: '6', loadOhms: '2.2k', tolerancePct: '10' },
+  { fLow: '1k', fHigh: '1M', vinPkPk: '10m', voutPkPk: '1', vcc: '5', loadOhms: '1M', tolerancePct: '' },
+  { fLow: '300', fHigh: '3.4k', vinPkPk: '50m', voutPkPk: '3', vcc: '15', loadOhms: '600', tolerancePct: '5', caps: 'up' },
+  { fLow: '60', fHigh: '60', vinPkPk: '1', voutPkPk: '7.5', vcc: '22', loadOhms: '47', tolerancePct: '10', caps: 'up' },
+  { fLow: '5k', fHigh: '500k', vinPkPk: '1m', voutPkPk: '4', vcc: '8', loadOhms: '100k', tolerancePct: '1', caps: 'nearest' },
+  { fLow: '75', fHigh: '15000', vinPkPk: '2', voutPkPk: '9', vcc: '11', loadOhms: '8', tolerancePct: '3' },
+  { fLow: '40', fHigh: '200k', vinPkPk: '0.5', voutPkPk: '6', vcc: '7.5', loadOhms: '33k', tolerancePct: '5' },
+  { fLow: '120', fHigh: '8k', vinPkPk: '300m', voutPkPk: '10', vcc: '13', loadOhms: '1k5', tolerancePct: '10' },
+  { fLow: '2k', fHigh: '50k', vinPkPk: '20m', voutPkPk: '2', vcc: '5', loadOhms: '270', tolerancePct: '1', caps: 'up' },
+  { fLow: '60', fHigh: '1e5', vinPkPk: '1E-1', voutPkPk: '8', vcc: '18', loadOhms: '10000', tolerancePct: '5' },
+  { fLow: '250', fHigh: '25k', vinPkPk: '0.707', voutPkPk: '7.07', vcc: '9.5', loadOhms: '3.3k', tolerancePct: '' },
+  { fLow: '10', fHigh: '30k', vinPkPk: '4m7', voutPkPk: '1.5', vcc: '6', loadOhms: '2M2', tolerancePct: '10', caps: 'up' },
+  { fLow: '60', fHigh: '100', vinPkPk: '1', voutPkPk: '3', vcc: '5', loadOhms: '100', tolerancePct: '5' },
+  { fLow: '800', fHigh: '800k', vinPkPk: '25m', voutPkPk: '0.75', vcc: '5', loadOhms: '50', tolerancePct: '1' },
+  { fLow: '60', fHigh: '20000', vinPkPk: '1', voutPkPk: '10', vcc: '12', loadOhms: '10kΩ', tolerancePct: '10' },
+  { fLow: '66', fHigh: '44k', vinPkPk: '0.33', voutPkPk: '9.9', vcc: '21', loadOhms: '680', tolerancePct: '5', caps: 'up' },
+];
+const DESIGNS = VARIANTS.flatMap((v) => ['dual', 'single'].map((supply) => ({ supply, ...v })));
+
+// Every check of the entries, with a request it refuses (or, for the notes, accepts and tells).
+const CHECKS = [
+  ['lowest frequency negative', { fLow: '-1' }],
+  ['lowest frequency inpractical', { fLow: '64000003', fHigh: '1E8' }],
+  ['lowest frequency too large', { fLow: '1e39' }],
+  ['highest frequency negative', { fHigh: '-5' }],
+  ['highest below lowest', { fLow: '1000', fHigh: '500' }],
+  ['highest frequency inpractical', { fHigh: '2E8' }],
+  ['highest frequency too large', { fHigh: '1e40' }],
+  ['input negative', { vinPkPk: '-1' }],
+  ['input zero', { vinPkPk: '0' }],
+  ['input above 42', { vinPkPk: '43', voutPkPk: '50' }],
+  ['input too large', { vinPkPk: '1e39' }],
+  ['output negative', { voutPkPk: '-10' }],
+  ['output zero', { voutPkPk: '0' }],
+  ['output equals input', { voutPkPk: '1' }],
+  ['gain below one', { voutPkPk: '0.5' }],
+  ['output beyond the swing limit', { voutPkPk: '45' }],
+  ['gain too large', { vinPkPk: '1e-45' }],
+  ['output too large', { voutPkPk: '1e39' }],
+  ['supply negative', { vcc: '-12' }],
+  ['supply below its minimum', { vcc: '4' }],
+  ['supply above 22', { vcc: '23' }],
+  ['supply too large', { vcc: '1e39' }],
+  ['load negative', { loadOhms: '-10k' }],
+  ['load zero', { loadOhms: '0' }],
+  ['load too large', { loadOhms: '1e39' }],
+  ['an empty entry', { vcc: '' }],
+  ['a comma', { vinPkPk: '4,7' }],
+  ['a value beginning with M', { loadOhms: 'M' }],
+  ['text that is no number', { fHigh: 'abc' }],
+  ['lowest frequency below 60, stored as 60', { fLow: '20' }],
+  ['tolerance too large, stored 0', { tolerancePct: '1e39' }],
+];
+
+// The field each option names on stderr.
+const FIELD_OF_OPTION = {
+  '--f-low': 'fLow', '--f-high': 'fHigh', '--vin': 'vin', '--vout': 'vout', '--vcc': 'vcc',
+  '--load': 'load', '--tolerance': 'tolerance', '--supply': 'supply', '--parts': 'parts',
+  '--caps': 'caps',
+};
+
+let server;
+let browser;
+let page;
+let partsSupported;
+let bomSupported;
+const firstDesignTimes = [];
+
+const pageOf = () => page;
+
+// The page's state after its latest design.
+function shown() {
+  return page.evaluate(() => ({
+    json: document.getElementById('design-json').textContent,
+    error: document.getElementById('design-error').textContent,
+    errorHidden: document.getElementById('design-error').hidden,
+    address: location.search,
+    messages: Object.fromEntries([...document.querySelectorAll('.message')].map((m) => [
+      m.id.replace(/-message$/, ''), m.textContent])),
+    invalid: [...document.querySelectorAll('[aria-invalid="true"]')].map((e) => e.id),
+    timings: window.quilldenPage.timings,
+  }));
+}
+
+async function open(request) {
+  await load(page, server.origin, query(request));
+  firstDesignTimes.push(await page.evaluate(() => window.quilldenPage.timings.firstDesignMs));
+  return shown();
+}
+
+// The analysis's figures go through the math library (log10, pow, atan2, hypot) and complex
+// division, which emscripten's libc and libc++ compute a unit or two in the last place apart from
+// glibc's and libstdc++'s: such a figure may differ from the native one by this much, relative to
+// the larger of it and 1. Every text and every number of the request, the state and the parts
+// (the design itself, single-precision arithmetic that IEEE 754 fixes) must be the same exactly.
+const LAST_PLACES = 1e-12;
+const figures = { exact: 0, close: 0 };
+
+function sameNumber(actual, expected, exact) {
+  if (actual === expected) {
+    figures.exact += 1;
+    return true;
+  }
+  if (exact || typeof actual !== 'number' || typeof expected !== 'number') return false;
+  const close = Math.abs(actual - expected) <=
+    LAST_PLACES * Math.max(1, Math.abs(actual), Math.abs(expected));
+  if (close) figures.close += 1;
+  return close;
+}
+
+// Every field of two JSON texts alike, named by its path where one differs.
+function assertSameJson(actual, expected, where = '$') {
+  if (expected !== null && typeof expected === 'object') {
+    assert.equal(typeof actual, 'object', `${where} is not an object or array`);
+    assert.notEqual(actual, null, `${where} is null`);
+    assert.equal(Array.isArray(actual), Array.isArray(expected), `${where}: array or object`);
+    assert.deepEqual(Object.keys(actual), Object.keys(expected), `${where}: keys`);
+    for (const key of Object.keys(expected)) {
+      assertSameJson(actual[key], expected[key], `${where}.${key}`);
+    }
+    return;
+  }
+  const exact = !where.startsWith('$.verification');
+  assert.ok(sameNumber(actual, expected, exact), `${where}: ${actual}, the command ${expected}`);
+}
+
+// Two outputs alike but for the last places of the analysis's figures.
+function assertSameText(actual, expected, what) {
+  const number = /-?(?:\d+\.?\d*|\.\d+)(?:e[-+]?\d+)?/gi;
+  assert.equal(actual.replace(number, '#'), expected.replace(number, '#'), `${what}: its words`);
+  const a = actual.match(number) || [];
+  const e = expected.match(number) || [];
+  assert.equal(a.length, e.length);
+  a.forEach((n, i) => assert.ok(sameNumber(Number(n), Number(e[i]), false) || n === e[i],
+    `${what}: ${n}, the command ${e[i]}`));
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'quillden.wasm')), `no page in ${webDir}: scripts/web`);
+  server = await serve();
+  browser = await launch();
+  page = await openPage(browser, server.origin);
+  const probe = [...nativeArgs(TRACED), '--format', 'json'];
+  partsSupported = runNative([...probe, '--parts', 'nearest']).status === 0;
+  bomSupported = runNative([...nativeArgs(TRACED), '--format', 'bom']).status === 0;
+  fs.mkdirSync(screenshots, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe('designs of both supplies, as the command makes them', () => {
+  for (const request of DESIGNS) {
+    const name = Object.values(request).join(' ');
+    test(name, async () => {
+      const native = runNative([...nativeArgs(request), '--format', 'json']);
+      assert.equal(native.status, 0, `the command refuses it: ${native.err}`);
+      const page = await open(request);
+      assert.equal(page.error, '');
+      assert.ok(page.errorHidden);
+      assertSameJson(JSON.parse(page.json), JSON.parse(native.out));
+      // The command's notes (fLow below 60) beside their field.
+      for (const line of messageText(native.err).split('\n').filter(Boolean)) {
+        const [, option, note] = /^(--[a-z-]+): (.*)$/.exec(line);
+        assert.equal(page.messages[FIELD_OF_OPTION[option]], note);
+      }
+    });
+  }
+});
+
+describe('every entry check, with the command\'s message beside its field', () => {
+  for (const supply of ['dual', 'single']) {
+    for (const [name, changes] of CHECKS) {
+      test(`${supply}: ${name}`, async () => {
+        const request = { ...TRACED, supply, ...changes };
+        const native = runNative([...nativeArgs(request), '--format', 'json']);
+        const page = await open(request);
+        assert.ok(native.err !== '', 'the command says something');
+        const [, option, said] = /^(--[a-z-]+): (.*)$/.exec(messageText(native.err));
+        const field = FIELD_OF_OPTION[option];
+        assert.equal(page.messages[field], said);
+        if (native.status === 0) {
+          assertSameJson(JSON.parse(page.json), JSON.parse(native.out));
+          assert.ok(page.errorHidden);
+          assert.deepEqual(page.invalid, []);
+        } else {
+          assert.equal(native.status, 2);
+          assert.equal(page.error, messageText(native.err));
+          assert.equal(page.json, '');
+          assert.deepEqual(page.invalid, [field]);
+        }
+      });
+    }
+  }
+
+  test('a supply the command does not know, from the address', async () => {
+    const request = { ...TRACED, supply: 'triple' };
+    const native = runNative([...nativeArgs(request), '--format', 'json']);
+    const page = await open(request);
+    assert.equal(native.status, 2);
+    assert.equal(page.error, messageText(native.err));
+    assert.match(page.error, /^--supply: /);
+    assert.deepEqual(page.invalid, ['supply']);
+  });
+});
+
+describe('the page as a person uses it', () => {
+  test('every field has a label, and Tab reaches them in the form\'s order', async () => {
+    await open(TRACED);
+    const fields = await page.evaluate(() => [...document.querySelectorAll(
+      '#request input, #request select')].filter((e) => !e.closest('[hidden]')).map((e) => ({
+      id: e.id, label: [...e.labels].map((l) => l.textContent.trim()).join(' '),
+    })));
+    for (const field of fields) assert.notEqual(field.label, '', `${field.id} has no label`);
+    const expected = ['supply', 'fLow', 'fHigh', 'vin', 'vout', 'vcc', 'load', 'tolerance',
+      ...(partsSupported ? ['parts'] : []), 'caps', 'monte-carlo'];
+    assert.deepEqual(fields.map((f) => f.id), expected);
+    await page.locator('body').click({ position: { x: 1, y: 1 } });
+    const reached = [];
+    for (let i = 0; i < 40 && reached.length < expected.length; i++) {
+      await page.keyboard.press('Tab');
+      const id = await page.evaluate(() => document.activeElement?.id);
+      if (expected.includes(id) && !reached.includes(id)) reached.push(id);
+    }
+    assert.deepEqual(reached, expected);
+  });
+
+  test('a typed change designs again and rewrites the address', async () => {
+    await open(TRACED);
+    await page.focus('#vout');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('8');
+    await page.waitForFunction(() => new URLSearchParams(location.search).get('voutPkPk') === '8');
+    let state = await shown();
+    const typed = { ...TRACED, voutPkPk: '8' };
+    const native = runNative([...nativeArgs(typed), '--format', 'json']);
+    assertSameJson(JSON.parse(state.json), JSON.parse(native.out));
+    assert.equal(JSON.parse(state.json).state.gain, 8);
+    assert.equal(new URLSearchParams(state.address).get('voutPkPk'), '8');
+
+    // The supply from the keyboard: the select's next choice.
+    await page.focus('#supply');
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => new URLSearchParams(location.search).get('supply') === 'single');
+    state = await shown();
+    const single = { ...typed, supply: 'single' };
+    assertSameJson(JSON.parse(state.json),
+      JSON.parse(runNative([...nativeArgs(single), '--format', 'json']).out));
+    assert.equal(new URLSearchParams(state.address).get('supply'), 'single');
+
+    // The address opens the same design.
+    const address = state.address;
+    await load(page, server.origin, address);
+    assert.equal((await shown()).json, state.json);
+  });
+
+  test('the short names of an address are read too', async () => {
+    const page = await open({ supply: 'dual', fLow: '60', fHigh: '20000', vin: '1', vout: '10',
+      vcc: '12', load: '10k', tolerance: '1' });
+    assertSameJson(JSON.parse(page.json),
+      JSON.parse(runNative([...nativeArgs(TRACED), '--format', 'json']).out));
+    await pageOf().waitForFunction(() => new URLSearchParams(location.search).has('loadOhms'));
+    assert.equal(new URLSearchParams((await shown()).address).get('loadOhms'), '10k');
+  });
+
+  test('the Monte Carlo on demand, from the keyboard', async () => {
+    await open(TRACED);
+    assert.equal(JSON.parse((await shown()).json).verification.monteCarlo, null);
+    const envelopes = () => page.locator('#bode-plot path.envelope:not([d=""])').count();
+    assert.equal(await envelopes(), 0);
+    await page.focus('#monte-carlo');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => new URLSearchParams(location.search).get('mc') === '1');
+    const state = await shown();
+    const native = runNative([...nativeArgs(TRACED, { monteCarlo: true }), '--format', 'json']);
+    assertSameJson(JSON.parse(state.json), JSON.parse(native.out));
+    assert.notEqual(JSON.parse(state.json).verification.monteCarlo, null);
+    assert.equal(new URLSearchParams(state.address).get('mc'), '1');
+    assert.equal(await envelopes(), 2);
+  });
+
+  test('the downloads are the command\'s outputs', async () => {
+    await open({ ...TRACED, supply: 'single', caps: 'up' });
+    const request = { ...TRACED, supply: 'single', caps: 'up' };
+    const downloaded = async (button) => {
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+      return fs.readFileSync(await download.path());
+    };
+    for (const [button, format] of [['#download-json', 'json'], ['#download-csv', 'csv'],
+      ['#download-spice', 'spice'], ...(bomSupported ? [['#download-bom', 'bom']] : [])]) {
+      const native = runNative([...nativeArgs(request), '--format', format]);
+      assert.equal(native.status, 0);
+      const text = (await downloaded(button)).toString('utf8');
+      if (format === 'json') {
+        assert.equal(text, (await shown()).json);
+        assertSameJson(JSON.parse(text), JSON.parse(native.out));
+      } else {
+        assertSameText(text, native.out, format);
+      }
+    }
+    assert.equal(await page.locator('#download-bom').isVisible(), bomSupported);
+    const svg = (await downloaded('#download-plot')).toString('utf8');
+    assert.match(svg, /^<svg xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+    assert.equal(svg, await page.evaluate(() => window.quilldenPage.plot.svg()));
+    const png = path.join(os.tmpdir(), `quillden-page-${process.pid}.png`);
+    fs.writeFileSync(png, await downloaded('#download-schematic'));
+    const nativePng = path.join(os.tmpdir(), `quillden-native-${process.pid}.png`);
+    assert.equal(runNative([...nativeArgs(request), '--png', nativePng]).status, 0);
+    assert.ok(pngPixels(png).equals(pngPixels(nativePng)), 'the schematic as the PNG shows it');
+    fs.rmSync(png);
+    fs.rmSync(nativePng);
+  });
+
+  test('the schematic is the result screen the command draws, pixel for pixel', async () => {
+    for (const request of [TRACED, { ...DESIGNS[3] }, { ...DESIGNS[9] }]) {
+      await open(request);
+      const canvas = Buffer.from(await page.evaluate(() => {
+        const c = document.getElementById('schematic');
+        const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let text = '';
+        for (let i = 0; i < data.length; i += 8192) {
+          text += String.fromCharCode(...data.subarray(i, i + 8192));
+        }
+        return btoa(text);
+      }), 'base64');
+      const file = path.join(os.tmpdir(), `quillden-native-${process.pid}.png`);
+      assert.equal(runNative([...nativeArgs(request), '--png', file]).status, 0);
+      const expected = pngPixels(file);
+      fs.rmSync(file);
+      assert.equal(canvas.length, 640 * 480 * 4);
+      assert.ok(canvas.equals(expected), `${request.supply}: the canvas differs from --png`);
+    }
+  });
+
+  test('the plot marks fLow, fHigh and the -3 dB edges the report gives', async () => {
+    for (const request of [TRACED, DESIGNS[5], DESIGNS[8]]) {
+      await open(request);
+      const report = runNative([...nativeArgs(request), '--format', 'text']).out;
+      const [, lower, upper] = /-3 dB band\s+(.+?) to (.+)$/m.exec(report);
+      const texts = await page.evaluate(() =>
+        [...document.querySelectorAll('#bode-plot text')].map((t) => t.textContent));
+      for (const expected of [lower, upper]) {
+        assert.ok(texts.includes(expected), `the plot has no "${expected}"`);
+      }
+      assert.ok(texts.some((t) => t.startsWith('fLow ')) && texts.some((t) => t.startsWith('fHigh ')));
+      const curves = await page.evaluate(() => ['standard', 'ideal'].map((c) =>
+        [...document.querySelectorAll(`#bode-plot path.${c}`)].map((p) =>
+          p.getAttribute('d').match(/-?[\d.]+/g).length / 2)));
+      for (const counts of curves) {
+        assert.equal(counts.length, 2, 'gain and phase');
+        assert.ok(counts[0] > 100 && counts[0] === counts[1], `points ${counts}`);
+      }
+      assert.equal(await page.locator('#bode-plot .marker').count(), 2);
+    }
+  });
+
+  test('nothing is fetched but the page\'s own files, and no script fails', () => {
+    assert.deepEqual(page.foreign, []);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('screenshots at a phone\'s width and a desktop\'s', async () => {
+    for (const [name, viewport] of [['phone', { width: 390, height: 844 }],
+      ['desktop', { width: 1440, height: 900 }]]) {
+      const shot = await openPage(browser, server.origin, viewport);
+      await load(shot, server.origin, query({ ...TRACED, supply: name === 'phone' ? 'single' : 'dual' }));
+      const file = path.join(screenshots, `web-${name}.png`);
+      await shot.screenshot({ path: file, fullPage: true });
+      // Nothing wider than the window: the page scrolls only downwards.
+      const width = await shot.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(width <= viewport.width, `${name}: ${width} px wide`);
+      console.log(`web_screenshot_${name}: ${path.relative(sourceDir, file)}`);
+      await shot.context().close();
+    }
+  });
+});
+
+describe('sizes and times', () => {
+  test('the analysis\'s figures alike to their last places', () => {
+    console.log(`web_json_numbers_exact: ${figures.exact}`);
+    console.log(`web_json_numbers_in_last_places: ${figures.close}`);
+    assert.ok(figures.exact > 1000);
+  });
+
+  test('the script and the WebAssembly, compressed', () => {
+    const bytes = gzipSize(path.join(webDir, 'quillden.wasm')) +
+      gzipSize(path.join(webDir, 'quillden.js'));
+    const page = ['index.html', 'page.js', 'bode_plot.js', 'page.css']
+      .reduce((total, file) => total + gzipSize(path.join(webDir, file)), 0);
+    console.log(`web_wasm_and_script_gzip_kib: ${(bytes / 1024).toFixed(1)}`);
+    console.log(`web_page_gzip_kib: ${((bytes + page) / 1024).toFixed(1)}`);
+    assert.ok(bytes > 0);
+  });
+
+  test('the first design after a load, and a design at each keystroke', async () => {
+    await open(TRACED);
+    await page.focus('#load');
+    await page.keyboard.press('End');
+    const times = [];
+    for (let i = 0; i < 60; i++) {
+      await page.keyboard.press(i % 2 === 0 ? '1' : 'Backspace');
+      const state = await shown();
+      assert.equal(state.error, '', 'every keystroke a design');
+      times.push(state.timings.lastDesignMs);
+    }
+    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    const sorted = [...times].sort((a, b) => a - b);
+    console.log(`web_first_design_ms: ${median(firstDesignTimes).toFixed(1)}`);
+    console.log(`web_first_design_max_ms: ${Math.max(...firstDesignTimes).toFixed(1)}`);
+    console.log(`web_keystroke_design_ms: ${median(times).toFixed(2)}`);
+    console.log(`web_keystroke_design_p90_ms: ${sorted[Math.floor(sorted.length * 0.9)].toFixed(2)}`);
+  });
+});

@@ -1,0 +1,374 @@
+// The frequency-response plot as SVG, laid out as the design command's --plot image: magnitude
+// above, phase below, one logarithmic frequency axis; the standard and the ideal curves, the
+// Monte Carlo envelope where there is one, the fLow and fHigh markers, the -3 dB line with its
+// edges, a legend. The curves and every text with a number in it come from the command.
+
+const WIDTH = 960;
+const HEIGHT = 760;
+const LEFT = 78;
+const RIGHT = 28;
+const TOP = 78;
+const BOTTOM = 58;
+const GAP = 26;
+const MAGNITUDE_SHARE = 0.58;
+
+const rgb = (r, g, b, a = 1) =>
+  a === 1 ? `rgb(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)})`
+    : `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${a})`;
+const INK = rgb(0.10, 0.10, 0.12);
+const MUTED = rgb(0.35, 0.35, 0.40);
+const MAJOR_GRID = rgb(0.78, 0.79, 0.82);
+const MINOR_GRID = rgb(0.90, 0.91, 0.93);
+const STANDARD = rgb(0.09, 0.30, 0.62);
+const IDEAL = rgb(0.85, 0.42, 0.08);
+const SPREAD = rgb(0.20, 0.45, 0.85, 0.30);
+const MARKER = rgb(0.16, 0.50, 0.22);
+const MINUS_3 = rgb(0.78, 0.16, 0.14);
+const FONT = 'DejaVu Sans, Verdana, Arial, sans-serif';
+
+// The width of a text in the plot's font, measured once. An OffscreenCanvas measures without the
+// page's style, which a canvas of the page would bring up to date first after every change.
+let measurer = null;
+const widths = new Map();
+function textWidth(text, size, bold) {
+  const font = `${bold ? 'bold ' : ''}${size}px ${FONT}`;
+  const key = `${font}\n${text}`;
+  let width = widths.get(key);
+  if (width === undefined) {
+    measurer ||= (typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1)
+      : document.createElement('canvas')).getContext('2d');
+    if (measurer.font !== font) measurer.font = font;
+    width = measurer.measureText(text).width;
+    if (widths.size > 1000) widths.clear();
+    widths.set(key, width);
+  }
+  return width;
+}
+
+function escaped(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// Coordinates to a tenth of a unit of the 960 x 760 view: more would only lengthen the text.
+const n = (v) => String(Math.round(v * 10) / 10);
+
+// The height of a capital, by which texts are placed on a line's middle or below it.
+const capital = (size) => size * 0.72 * 0.93;
+
+// Text placed by its anchor: horizontally its start, middle or end at x; vertically its
+// baseline at y ('start'), the middle of its capitals at y ('middle'), or their top ('end').
+function text(content, x, y, { size = 11.5, bold = false, fill = INK, h = 'start', v = 'start',
+  rotate = null } = {}) {
+  const anchor = { start: 'start', middle: 'middle', end: 'end' }[h];
+  const dy = v === 'middle' ? capital(size) / 2 : v === 'end' ? capital(size) : 0;
+  const transform = rotate === null ? '' : ` transform="rotate(${rotate} ${n(x)} ${n(y)})"`;
+  return `<text x="${n(x)}" y="${n(y + dy)}" font-size="${size}"${bold ? ' font-weight="bold"' : ''}` +
+    ` fill="${fill}" text-anchor="${anchor}"${transform}>${escaped(content)}</text>`;
+}
+
+// Text on a patch of the page's white, so grid and marker lines do not run through it.
+function label(content, x, y, options) {
+  const { size = 11.5, bold = false, h = 'start', v = 'start' } = options;
+  const width = textWidth(content, size, bold);
+  const left = h === 'middle' ? x - width / 2 : h === 'end' ? x - width : x;
+  const baseline = y + (v === 'middle' ? capital(size) / 2 : v === 'end' ? capital(size) : 0);
+  return `<rect x="${n(left - 3)}" y="${n(baseline - capital(size) - 3)}" width="${n(width + 6)}"` +
+    ` height="${n(capital(size) + 6)}" fill="rgba(255,255,255,0.9)"/>` + text(content, x, y, options);
+}
+
+// Minus signs as typeset, not hyphens.
+function signed(value) {
+  const t = String(Math.abs(value) < 1e-9 ? 0 : value);
+  return t[0] === '-' ? `\u2212${t.slice(1)}` : t;
+}
+
+class Panel {
+  constructor(x, y, w, h, logFrom, logTo) {
+    Object.assign(this, { x, y, w, h, logFrom, logTo, valueFrom: 0, valueTo: 0 });
+  }
+
+  X(hz) {
+    return this.x + (Math.log10(hz) - this.logFrom) / (this.logTo - this.logFrom) * this.w;
+  }
+
+  Y(v) {
+    return this.y + (this.valueTo - v) / (this.valueTo - this.valueFrom) * this.h;
+  }
+
+  // Within a margin of the panel, so a curve that runs off it keeps its slope.
+  clampedY(v) {
+    return Math.min(Math.max(this.Y(v), this.y - 1e4), this.y + this.h + 1e4);
+  }
+}
+
+function grid(p, step, frequencyLabels, valueLabel, unitSuffix, decadeTexts) {
+  const out = [];
+  let minor = '';
+  for (let decade = p.logFrom; decade < p.logTo; ++decade) {
+    for (let m = 2; m <= 9; ++m) {
+      const x = n(p.X(m * 10 ** decade));
+      minor += `M${x} ${n(p.y)}V${n(p.y + p.h)}`;
+    }
+  }
+  out.push(`<path d="${minor}" stroke="${MINOR_GRID}" stroke-width="0.6" fill="none"/>`);
+  let major = '';
+  for (let decade = p.logFrom; decade <= p.logTo; ++decade) {
+    const x = n(p.X(10 ** decade));
+    major += `M${x} ${n(p.y)}V${n(p.y + p.h)}`;
+  }
+  for (let v = p.valueFrom; v <= p.valueTo + 1e-9; v += step) {
+    major += `M${n(p.x)} ${n(p.Y(v))}H${n(p.x + p.w)}`;
+  }
+  out.push(`<path d="${major}" stroke="${MAJOR_GRID}" stroke-width="0.9" fill="none"/>`);
+  for (let v = p.valueFrom; v <= p.valueTo + 1e-9; v += step) {
+    out.push(text(signed(v) + unitSuffix, p.x - 7, p.Y(v), { h: 'end', v: 'middle' }));
+  }
+  if (frequencyLabels) {
+    for (let decade = p.logFrom; decade <= p.logTo; ++decade) {
+      out.push(text(decadeTexts[decade - p.logFrom] ?? '', p.X(10 ** decade), p.y + p.h + 8,
+        { h: 'middle', v: 'end' }));
+    }
+  }
+  out.push(text(valueLabel, p.x - 56, p.y + p.h / 2,
+    { size: 12.5, h: 'middle', v: 'middle', rotate: -90 }));
+  return out.join('');
+}
+
+// A curve as path data in tenths of the view's units (drawn in a group scaled by 0.1: whole
+// numbers are short texts, which the browser reads fast): its first point, then each next one
+// relative to the one before. `lineTo` continues an open path.
+function curvePath(p, hz, values, lineTo = false, from = 0, to = hz.length, step = 1) {
+  let d = '';
+  let x = 0;
+  let y = 0;
+  for (let i = from; i !== to; i += step) {
+    const nx = Math.round(p.X(hz[i]) * 10);
+    const ny = Math.round(p.clampedY(values[i]) * 10);
+    if (i === from) {
+      d += `${lineTo ? 'L' : 'M'}${nx} ${ny}l`;
+    } else {
+      const dx = nx - x;
+      const dy = ny - y;
+      // A space between numbers, but none before a minus sign or after the command.
+      const pair = dy < 0 ? `${dx}${dy}` : `${dx} ${dy}`;
+      d += d.endsWith('l') || dx < 0 ? pair : ` ${pair}`;
+    }
+    x = nx;
+    y = ny;
+  }
+  return d;
+}
+
+// The path data of a panel's curves: the Monte Carlo envelope (empty where there is none), the
+// standard and the ideal curve.
+function curves(p, d, ideal, standard, low, high) {
+  const envelope = d.spreadRuns > 0
+    ? `${curvePath(p, d.hz, high)}${curvePath(p, d.hz, low, true, d.hz.length - 1, -1, -1)}Z`
+    : '';
+  return { envelope, standard: curvePath(p, d.hz, standard), ideal: curvePath(p, d.hz, ideal) };
+}
+
+// Each curve's look, in the tenths its group is drawn in. The ideal curve, dashed, goes over the
+// standard one: where they coincide both still show.
+const CURVE_STYLES = {
+  envelope: `fill="${SPREAD}"`,
+  standard: `stroke="${STANDARD}" stroke-width="24" stroke-linejoin="round" fill="none"`,
+  ideal: `stroke="${IDEAL}" stroke-width="16" stroke-dasharray="70 50" stroke-linejoin="round"` +
+    ' fill="none"',
+};
+const CURVE_KINDS = ['envelope', 'standard', 'ideal'];
+const PANELS = ['magnitude', 'phase'];
+
+function frequencyMarker(top, bottom, hz, content, labelLeft, name) {
+  const x = top.X(hz);
+  if (x < top.x || x > top.x + top.w) return '';
+  return `<path class="marker ${name}" d="M${n(x)} ${n(top.y)}V${n(top.y + top.h)}M${n(x)}` +
+    ` ${n(bottom.y)}V${n(bottom.y + bottom.h)}" stroke="${MARKER}" stroke-width="1.3"` +
+    ' stroke-dasharray="5 3" fill="none"/>' +
+    label(content, labelLeft ? x - 6 : x + 6, top.y + 8,
+      { size: 12, bold: true, fill: MARKER, h: labelLeft ? 'end' : 'start', v: 'end' });
+}
+
+function minusThreeDb(p, d) {
+  const level = d.midbandDb - 10 * Math.log10(2);
+  const y = p.Y(level);
+  const out = [`<path class="minus-3-db" d="M${n(p.x)} ${n(y)}H${n(p.x + p.w)}"` +
+    ` stroke="${MINUS_3}" stroke-width="1.3" stroke-dasharray="2 3" fill="none"/>`];
+  out.push(label('\u22123 dB', p.x + p.w - 6, y - 6,
+    { bold: true, fill: MINUS_3, h: 'end', v: 'start' }));
+  // Each edge's frequency below the line, on the side away from the curve: right of the lower
+  // edge, left of the upper one; outside both where the edges stand too close for the two texts.
+  let inside = true;
+  if (d.fLower3dB !== null && d.fUpper3dB !== null) {
+    inside = p.X(d.fUpper3dB) - p.X(d.fLower3dB) >
+      textWidth(d.lowerEdgeText, 11.5) + textWidth(d.upperEdgeText, 11.5) + 30;
+  }
+  for (const [edge, content, right, name] of [[d.fLower3dB, d.lowerEdgeText, inside, 'lower'],
+    [d.fUpper3dB, d.upperEdgeText, !inside, 'upper']]) {
+    if (edge === null) continue;
+    const x = p.X(edge);
+    if (x < p.x || x > p.x + p.w) continue;
+    out.push(`<circle class="edge ${name}" cx="${n(x)}" cy="${n(y)}" r="3.6" fill="${MINUS_3}"/>`);
+    out.push(label(content, right ? x + 7 : x - 7, y + 8,
+      { fill: MINUS_3, h: right ? 'start' : 'end', v: 'end' }));
+  }
+  return out.join('');
+}
+
+function legend(p, d) {
+  const entries = [['standard values', 0], ['ideal values', 1]];
+  if (d.spreadRuns > 0) entries.push([`Monte Carlo 1\u201399 % (${d.spreadRuns} runs)`, 2]);
+  entries.push(['fLow, fHigh', 3], ['\u22123 dB below mid-band', 4]);
+  const width = Math.max(...entries.map(([t]) => textWidth(t, 11.5)));
+  const row = 18;
+  const swatch = 30;
+  const pad = 9;
+  const boxW = pad + swatch + 8 + width + pad;
+  const boxH = pad * 2 + row * entries.length - 4;
+  const bx = p.x + (p.w - boxW) / 2;
+  const by = p.y + p.h - boxH - 10;
+  const out = [`<g class="legend"><rect x="${n(bx)}" y="${n(by)}" width="${n(boxW)}"` +
+    ` height="${n(boxH)}" fill="rgba(255,255,255,0.92)" stroke="${MAJOR_GRID}"` +
+    ' stroke-width="0.9"/>'];
+  entries.forEach(([content, kind], i) => {
+    const cy = by + pad + row * i + 6;
+    const sx = bx + pad;
+    const line = (colour, width2, dash) => `<path d="M${n(sx)} ${n(cy)}H${n(sx + swatch)}"` +
+      ` stroke="${colour}" stroke-width="${width2}"${dash ? ` stroke-dasharray="${dash}"` : ''}/>`;
+    if (kind === 0) out.push(line(STANDARD, 2.4));
+    if (kind === 1) out.push(line(IDEAL, 1.6, '7 5'));
+    if (kind === 2) {
+      out.push(`<rect x="${n(sx)}" y="${n(cy - 5)}" width="${swatch}" height="10" fill="${SPREAD}"/>`);
+    }
+    if (kind === 3) {
+      out.push(`<path d="M${n(sx + swatch / 2)} ${n(cy - 6)}V${n(cy + 6)}" stroke="${MARKER}"` +
+        ' stroke-width="1.3" stroke-dasharray="5 3"/>');
+    }
+    if (kind === 4) out.push(line(MINUS_3, 1.3, '2 3'));
+    out.push(text(content, sx + swatch + 8, cy, { v: 'middle' }));
+  });
+  out.push('</g>');
+  return out.join('');
+}
+
+// The range of the values drawn, widened to whole steps.
+function range(series, step) {
+  let low = Infinity;
+  let high = -Infinity;
+  for (const s of series) {
+    for (const v of s) {
+      if (Number.isFinite(v)) {
+        low = Math.min(low, v);
+        high = Math.max(high, v);
+      }
+    }
+  }
+  if (!Number.isFinite(low)) return [-step, step];
+  return [Math.floor(low / step - 1e-9) * step, Math.ceil(high / step + 1e-9) * step];
+}
+
+// The plot's pieces for the command's curves (see DesignCommand.run): `frame`, what depends on
+// the axes alone (the grids and their labels); `curves`, each curve's path data by panel and
+// kind; `marks`, what moves with the design (the titles, markers, the -3 dB line); `key`, the
+// panels' frames and the legend. `last`, the pieces of the plot before, lends its frame where the axes are
+// the same.
+function bodePlotParts(d, last = null) {
+  const logFrom = Math.floor(Math.log10(d.hz[0]) + 1e-9);
+  const logTo = Math.ceil(Math.log10(d.hz[d.hz.length - 1]) - 1e-9);
+  const plotH = HEIGHT - TOP - BOTTOM - GAP;
+  const magnitude = new Panel(LEFT, TOP, WIDTH - LEFT - RIGHT, plotH * MAGNITUDE_SHARE, logFrom,
+    logTo);
+  const phase = new Panel(LEFT, TOP + magnitude.h + GAP, magnitude.w, plotH - magnitude.h,
+    logFrom, logTo);
+
+  // Magnitude: from 10 dB above the highest curve down 80 dB; the steep skirts run off the
+  // bottom rather than squeeze the pass band.
+  const spread = d.spreadRuns > 0;
+  const [dbLow, dbHigh] = range([d.standardDb, d.idealDb, spread ? d.spreadHighDb : []], 10);
+  magnitude.valueTo = dbHigh + (dbHigh - d.midbandDb < 5 ? 10 : 0);
+  magnitude.valueFrom = Math.max(dbLow, magnitude.valueTo - 80);
+  const [phaseLow, phaseHigh] = range([d.standardPhase, d.idealPhase,
+    spread ? d.spreadLowPhase : [], spread ? d.spreadHighPhase : []], 45);
+  phase.valueFrom = phaseLow;
+  phase.valueTo = phaseHigh;
+  const phaseStep = phaseHigh - phaseLow > 360 ? 90 : 45;
+
+  const frameKey = [logFrom, logTo, magnitude.valueFrom, magnitude.valueTo, phase.valueFrom,
+    phase.valueTo, ...d.decadeTexts].join('\n');
+  const frame = last?.frameKey === frameKey ? last.frame : [
+    `<rect width="${WIDTH}" height="${HEIGHT}" fill="#fff"/>`,
+    grid(magnitude, 10, false, 'Gain (dB)', '', d.decadeTexts),
+    grid(phase, phaseStep, true, 'Phase (\u00b0)', '\u00b0', d.decadeTexts),
+    text('Frequency', phase.x + phase.w / 2, HEIGHT - 14, { size: 12.5, h: 'middle' }),
+  ].join('');
+  const outline = (p) => `<rect x="${n(p.x)}" y="${n(p.y)}" width="${n(p.w)}" height="${n(p.h)}"` +
+    ` fill="none" stroke="${INK}" stroke-width="1.1"/>`;
+  return {
+    title: d.title,
+    frameKey,
+    frame,
+    curves: {
+      magnitude: curves(magnitude, d, d.idealDb, d.standardDb, d.spreadLowDb, d.spreadHighDb),
+      phase: curves(phase, d, d.idealPhase, d.standardPhase, d.spreadLowPhase,
+        d.spreadHighPhase),
+    },
+    marks: [
+      text(d.title, LEFT, 30, { size: 17, bold: true }),
+      text(d.subtitle, LEFT, 52, { size: 12, fill: MUTED }),
+      frequencyMarker(magnitude, phase, d.fLow, d.fLowText, true, 'f-low'),
+      frequencyMarker(magnitude, phase, d.fHigh, d.fHighText, false, 'f-high'),
+      minusThreeDb(magnitude, d),
+    ].join(''),
+    key: outline(magnitude) + outline(phase) + legend(magnitude, d),
+    clips: PANELS.map((name) => {
+      const p = name === 'magnitude' ? magnitude : phase;
+      return `<clipPath id="${name}-area"><rect x="${n(p.x)}" y="${n(p.y)}" width="${n(p.w)}"` +
+        ` height="${n(p.h)}"/></clipPath>`;
+    }).join(''),
+  };
+}
+
+// The pieces as the text of one SVG document.
+function svgDocument(parts) {
+  const panel = (name) => `<g clip-path="url(#${name}-area)"><g transform="scale(0.1)">` +
+    CURVE_KINDS.map((kind) => `<path class="${kind}" d="${parts.curves[name][kind]}"` +
+      ` ${CURVE_STYLES[kind]}/>`).join('') + '</g></g>';
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${WIDTH} ${HEIGHT}"` +
+    ` width="${WIDTH}" height="${HEIGHT}" font-family="${FONT}" role="img"` +
+    ' aria-labelledby="plot-title">' +
+    `<title id="plot-title">${escaped(parts.title)}</title><defs>${parts.clips}</defs>` +
+    `<g class="frame">${parts.frame}</g>${panel('magnitude')}${panel('phase')}` +
+    `<g class="marks">${parts.marks}</g><g class="key">${parts.key}</g></svg>`;
+}
+
+// The plot drawn into `container` and drawn again for each design: the grids and the legend only
+// where they change, the curves' path data in place, the marks anew. `svg()` is the document as it stands.
+export class BodePlotView {
+  constructor(container) {
+    this.container = container;
+    this.parts = null;
+  }
+
+  draw(d) {
+    const parts = bodePlotParts(d, this.parts);
+    const svg = this.container.firstElementChild;
+    if (!this.parts || !svg) {
+      this.container.innerHTML = svgDocument(parts);
+    } else {
+      if (parts.frame !== this.parts.frame) svg.querySelector('.frame').innerHTML = parts.frame;
+      const paths = svg.querySelectorAll('path.envelope, path.standard, path.ideal');
+      let i = 0;
+      for (const name of PANELS) {
+        for (const kind of CURVE_KINDS) paths[i++].setAttribute('d', parts.curves[name][kind]);
+      }
+      svg.querySelector('title').textContent = parts.title;
+      svg.querySelector('.marks').innerHTML = parts.marks;
+      if (parts.key !== this.parts.key) svg.querySelector('.key').innerHTML = parts.key;
+    }
+    this.parts = parts;
+  }
+
+  svg() {
+    return this.parts ? svgDocument(this.parts) : '';
+  }
+}
