@@ -7,8 +7,16 @@
 
 namespace quillden {
 
-// Creates or replaces `path` with `bytes`. Empty when every byte reached the file and it closed
-// cleanly, else the system's reason (a full disk shows at the write or at the close).
+// Creates or replaces `path` with `bytes`, so that nobody ever sees it half written: the bytes
+// go to a new file beside it (".NAME.XXXXXX", created for this write alone), which takes the
+// name only once every byte reached it and it closed cleanly. When anything fails, the new file
+// is removed and what stood at `path` stays as it was.
+//
+// A symbolic link at `path` is never written through nor replaced: it is refused. A character
+// device or a pipe at `path` (/dev/null, a FIFO) has no file to replace and is written in place.
+//
+// Empty on success, else the reason: the system's (a full disk, "File too large" past the file
+// size limit, "Is a directory") or why the name was refused.
 std::string WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace quillden

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless device's files: key files that can not be read or parsed (status 2, the file and
-# the reason on stderr), dumps that can not be written (status 7, the file and the reason), and a
-# dump directory that holds an earlier run's dumps (those go, nothing else does).
+# the reason on stderr), dumps that can not be written (status 7, the file and the reason; no
+# dump written through a link or left half written), and a dump directory that holds an earlier
+# run's dumps (those go, nothing else does).
 set -uo pipefail
 binary=$1
 . "$(dirname "$0")/common.bash"
@@ -70,15 +71,32 @@ done
 [ -s "$work/dump-002.png/001.png" ] || fail "the dumps before the failed one were not written"
 [ ! -e "$work/dump-002.png/end.txt" ] || fail "a dump was written after the failed one"
 
-# A full disk: /dev/full takes the place of the file.
+# A link in a dump's place, here to /dev/full: never written through, and left as it stands.
 for target in 001.txt 002.png; do
   dump="$work/full-$target"
   mkdir "$dump"
   ln -s /dev/full "$dump/$target"
   run "$binary" --headless --keys "$work/keys" --dump "$dump"
-  expect_eq 7 "$status" "a full disk at $target"
-  expect_eq "quillden: cannot write the dump file $dump/$target: No space left on device" "$err" \
-    "full disk message for $target"
+  expect_eq 7 "$status" "a link to /dev/full at $target"
+  expect_eq "quillden: cannot write the dump file $dump/$target: it is a symbolic link, and an output is never written through one" \
+    "$err" "link message for $target"
+  expect_eq /dev/full "$(readlink "$dump/$target")" "the link at $target afterwards"
+done
+
+# Past the file size limit: the system's reason, and no dump left half written.
+dump="$work/limit"
+mkdir "$dump"
+(ulimit -f 4; "$binary" --headless --keys "$work/keys" --dump "$dump" > /dev/null 2> "$work/err")
+expect_eq 7 $? "dumps past the file size limit"
+expect_file_has "$work/err" ": File too large"
+for file in "$dump"/* "$dump"/.[!.]*; do
+  [ -e "$file" ] || continue
+  case $file in
+    *.txt | *.attr) [ "$(wc -l < "$file")" -ge 25 ] || fail "$file is cut short" ;;
+    *.png) [ "$(tail -c 8 "$file" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ] ||
+      fail "$file is cut short" ;;
+    *) fail "$file is no dump (a temporary file left behind?)" ;;
+  esac
 done
 
 # A read-only dump directory, and one that can not be made.
