@@ -3,13 +3,15 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text/unit_text.h"
+#include "plot/bode_plot_layout.h"
 #include "plot/plot_module.h"
 
 namespace quillden {
@@ -58,8 +60,8 @@ void Text(cairo_t* cr, const std::string& text, double x, double y, Align h = Al
   cairo_show_text(cr, text.c_str());
 }
 
-// Text on a patch of the page's white, so grid and marker lines do not run through it.
-void Label(cairo_t* cr, const std::string& text, double x, double y, Align h, Align v) {
+// The box Label covers: the text's, and a margin of the page's white around it.
+PlotBox LabelBox(cairo_t* cr, const std::string& text, double x, double y, Align h, Align v) {
   cairo_text_extents_t e;
   cairo_text_extents(cr, text.c_str(), &e);
   cairo_font_extents_t f;
@@ -71,9 +73,18 @@ void Label(cairo_t* cr, const std::string& text, double x, double y, Align h, Al
   double baseline = y;
   if (v == Align::Middle) baseline += capital / 2;
   if (v == Align::End) baseline += capital;
+  return {left - 3, baseline - capital - 3, e.width + 6, capital + 6};
+}
+
+// Text on a patch of the page's white, so grid and marker lines do not run through it; the
+// patch is added to `placed`, which the legend keeps clear of.
+void Label(cairo_t* cr, const std::string& text, double x, double y, Align h, Align v,
+           std::vector<PlotBox>& placed) {
+  const PlotBox box = LabelBox(cr, text, x, y, h, v);
+  placed.push_back(box);
   cairo_save(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-  cairo_rectangle(cr, left - 3, baseline - capital - 3, e.width + 6, capital + 6);
+  cairo_rectangle(cr, box.x, box.y, box.w, box.h);
   cairo_fill(cr);
   cairo_restore(cr);
   Text(cr, text, x, y, h, v);
@@ -91,17 +102,12 @@ std::string Signed(double value, const char* format = "%g") {
   return text[0] == '-' ? "\u2212" + text.substr(1) : text;
 }
 
-struct Panel {
-  double x, y, w, h;          // the plotting area
-  double logFrom, logTo;      // decades of the frequency axis
-  double valueFrom, valueTo;  // bottom and top of the value axis
-  double X(double hz) const { return x + (std::log10(hz) - logFrom) / (logTo - logFrom) * w; }
-  double Y(double v) const { return y + (valueTo - v) / (valueTo - valueFrom) * h; }
-  void Clip(cairo_t* cr) const {
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_clip(cr);
-  }
-};
+using Panel = PlotAxes;
+
+void Clip(cairo_t* cr, const Panel& p) {
+  cairo_rectangle(cr, p.x, p.y, p.w, p.h);
+  cairo_clip(cr);
+}
 
 void Grid(cairo_t* cr, const Panel& p, double step, bool frequencyLabels,
           const std::string& valueLabel, const char* unitSuffix) {
@@ -181,7 +187,7 @@ void Curves(cairo_t* cr, const Panel& p, const BodePlotData& d, const std::vecto
             const std::vector<double>& standard, const std::vector<double>& low,
             const std::vector<double>& high) {
   cairo_save(cr);
-  p.Clip(cr);
+  Clip(cr, p);
   Band(cr, p, d.hz, low, high);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   // The ideal curve, dashed, over the standard one: where they coincide both still show.
@@ -200,7 +206,7 @@ void Curves(cairo_t* cr, const Panel& p, const BodePlotData& d, const std::vecto
 }
 
 void FrequencyMarker(cairo_t* cr, const Panel& top, const Panel& bottom, double hz,
-                     const std::string& label, bool labelLeft) {
+                     const std::string& label, bool labelLeft, std::vector<PlotBox>& labels) {
   const double x = top.X(hz);
   if (x < top.x || x > top.x + top.w) return;
   cairo_save(cr);
@@ -213,13 +219,17 @@ void FrequencyMarker(cairo_t* cr, const Panel& top, const Panel& bottom, double 
   cairo_stroke(cr);
   Font(cr, 12, true);
   Label(cr, label, labelLeft ? x - 6 : x + 6, top.y + 8, labelLeft ? Align::End : Align::Start,
-        Align::End);
+        Align::End, labels);
   cairo_restore(cr);
 }
 
-void MinusThreeDb(cairo_t* cr, const Panel& p, const BodePlotData& d) {
-  const double level = d.midbandDb - 10 * std::log10(2.0);
-  const double y = p.Y(level);
+double MinusThreeDbLevel(const BodePlotData& d) {
+  return d.midbandDb - 10 * std::log10(2.0);
+}
+
+void MinusThreeDb(cairo_t* cr, const Panel& p, const BodePlotData& d,
+                  std::vector<PlotBox>& labels) {
+  const double y = p.Y(MinusThreeDbLevel(d));
   cairo_save(cr);
   const double dash[] = {2, 3};
   cairo_set_dash(cr, dash, 2, 0);
@@ -229,7 +239,7 @@ void MinusThreeDb(cairo_t* cr, const Panel& p, const BodePlotData& d) {
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
   Font(cr, 11.5, true);
-  Label(cr, "\u22123 dB", p.x + p.w - 6, y - 6, Align::End, Align::Start);
+  Label(cr, "\u22123 dB", p.x + p.w - 6, y - 6, Align::End, Align::Start, labels);
   Font(cr, 11.5);
   // Each edge's frequency below the line, on the side away from the curve: right of the lower
   // edge (the curve climbs to its right), left of the upper one; outside both where the edges
@@ -250,42 +260,154 @@ void MinusThreeDb(cairo_t* cr, const Panel& p, const BodePlotData& d) {
     cairo_arc(cr, x, y, 3.6, 0, 2 * M_PI);
     cairo_fill(cr);
     Label(cr, HertzText(*edge), right ? x + 7 : x - 7, y + 8, right ? Align::Start : Align::End,
-          Align::End);
+          Align::End, labels);
   }
   cairo_restore(cr);
 }
 
-void Legend(cairo_t* cr, const Panel& p, const BodePlotData& d) {
-  struct Entry {
-    std::string text;
-    int kind;  // 0 standard, 1 ideal, 2 envelope, 3 marker, 4 -3 dB
+// ---- Where the legend stands ------------------------------------------------------------------
+
+// Whether the segment from (x0, y0) to (x1, y1) meets `b` (Liang and Barsky's clipping).
+bool SegmentMeets(double x0, double y0, double x1, double y1, const PlotBox& b) {
+  if (!std::isfinite(x0 + y0 + x1 + y1)) return false;
+  double t0 = 0, t1 = 1;
+  const auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
   };
-  std::vector<Entry> entries{{"standard values", 0}, {"ideal values", 1}};
+  const double dx = x1 - x0, dy = y1 - y0;
+  return clip(-dx, x0 - b.x) && clip(dx, b.x + b.w - x0) && clip(-dy, y0 - b.y) &&
+         clip(dy, b.y + b.h - y0) && t0 <= t1;
+}
+
+// A curve's point as Curve draws it.
+double CurveY(const Panel& p, double value) {
+  return std::clamp(p.Y(value), p.y - 1e4, p.y + p.h + 1e4);
+}
+
+bool CurveMeets(const Panel& p, const std::vector<double>& hz, const std::vector<double>& values,
+                const PlotBox& b) {
+  for (std::size_t i = 1; i < hz.size() && i < values.size(); ++i) {
+    if (SegmentMeets(p.X(hz[i - 1]), CurveY(p, values[i - 1]), p.X(hz[i]), CurveY(p, values[i]),
+                     b)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The envelope between `low` and `high`: its edges, or the box inside it.
+bool BandMeets(const Panel& p, const std::vector<double>& hz, const std::vector<double>& low,
+               const std::vector<double>& high, const PlotBox& b) {
+  if (low.empty()) return false;
+  if (CurveMeets(p, hz, low, b) || CurveMeets(p, hz, high, b)) return true;
+  for (std::size_t i = 0; i < hz.size(); ++i) {
+    const double x = p.X(hz[i]);
+    if (x < b.x || x > b.x + b.w) continue;
+    const double top = CurveY(p, high[i]), bottom = CurveY(p, low[i]);
+    if (top < b.y + b.h && bottom > b.y) return true;
+  }
+  return false;
+}
+
+// Whether a legend at `box` would hide anything the magnitude panel shows: a curve, the
+// envelope, a label or the -3 dB line (with a few points of room around each line).
+bool Hides(const Panel& p, const BodePlotData& d, const std::vector<PlotBox>& labels,
+           const PlotBox& box) {
+  constexpr double kRoom = 4;
+  const PlotBox wide{box.x - kRoom, box.y - kRoom, box.w + 2 * kRoom, box.h + 2 * kRoom};
+  const double minus3 = p.Y(MinusThreeDbLevel(d));
+  if (minus3 > wide.y && minus3 < wide.y + wide.h) return true;
+  for (const PlotBox& label : labels) {
+    if (label.Meets(wide)) return true;
+  }
+  return CurveMeets(p, d.hz, d.standardDb, wide) || CurveMeets(p, d.hz, d.idealDb, wide) ||
+         BandMeets(p, d.hz, d.spreadLowDb, d.spreadHighDb, wide);
+}
+
+// The first place, in the order of preference, where a box of w x h hides nothing: low in the
+// panel before high, the middle before the sides. nullopt where there is none.
+std::optional<PlotBox> ClearPlace(const Panel& p, const BodePlotData& d,
+                                  const std::vector<PlotBox>& labels, double w, double h) {
+  constexpr double kMargin = 10;
+  constexpr int kColumns = 17, kRows = 13;
+  const double left = p.x + kMargin, right = p.x + p.w - w - kMargin;
+  const double top = p.y + kMargin, bottom = p.y + p.h - h - kMargin;
+  if (right < left || bottom < top) return std::nullopt;
+  std::vector<double> xs;
+  for (int c = 0; c < kColumns; ++c) xs.push_back(left + (right - left) * c / (kColumns - 1));
+  const double middle = (left + right) / 2;
+  std::stable_sort(xs.begin(), xs.end(),
+                   [&](double a, double b) { return std::abs(a - middle) < std::abs(b - middle); });
+  for (int r = 0; r < kRows; ++r) {
+    const double y = bottom - (bottom - top) * r / (kRows - 1);
+    for (double x : xs) {
+      const PlotBox box{x, y, w, h};
+      if (!Hides(p, d, labels, box)) return box;
+    }
+  }
+  return std::nullopt;
+}
+
+// ---- The legend -------------------------------------------------------------------------------
+
+struct LegendEntry {
+  std::string text;
+  int kind;  // 0 standard, 1 ideal, 2 envelope, 3 marker, 4 -3 dB
+};
+
+std::vector<LegendEntry> LegendEntries(const BodePlotData& d) {
+  std::vector<LegendEntry> entries{{"standard values", 0}, {"ideal values", 1}};
   if (d.spreadRuns > 0) {
-    entries.push_back({"Monte Carlo 1\u201399 % (" + std::to_string(d.spreadRuns) + " runs)", 2});
+    // The envelope's circuits vary every part, capacitors too, where the report's Monte Carlo
+    // varies the gain network; both take the same number of runs, up to what drawing allows.
+    std::string runs = std::to_string(d.spreadRuns) + " circuits, every part varied";
+    if (d.spreadRuns < d.monteCarloRuns) {
+      runs = "the first " + std::to_string(d.spreadRuns) + " of " +
+             std::to_string(d.monteCarloRuns) + " circuits";
+    }
+    entries.push_back({"Monte Carlo 1\u201399 %: " + runs, 2});
   }
   entries.push_back({"fLow, fHigh", 3});
   entries.push_back({"\u22123 dB below mid-band", 4});
+  return entries;
+}
+
+constexpr double kLegendRow = 18, kLegendSwatch = 30, kLegendPad = 9;
+
+// The legend's size with the legend's font.
+std::pair<double, double> LegendSize(cairo_t* cr, const std::vector<LegendEntry>& entries) {
   Font(cr, 11.5);
   double width = 0;
-  for (const Entry& e : entries) {
+  for (const LegendEntry& e : entries) {
     cairo_text_extents_t x;
     cairo_text_extents(cr, e.text.c_str(), &x);
     width = std::max(width, x.x_advance);
   }
-  const double row = 18, swatch = 30, pad = 9;
-  const double boxW = pad + swatch + 8 + width + pad, boxH = pad * 2 + row * entries.size() - 4;
-  const double bx = p.x + (p.w - boxW) / 2, by = p.y + p.h - boxH - 10;
+  return {kLegendPad + kLegendSwatch + 8 + width + kLegendPad,
+          kLegendPad * 2 + kLegendRow * static_cast<double>(entries.size()) - 4};
+}
+
+void Legend(cairo_t* cr, const PlotBox& box, const std::vector<LegendEntry>& entries) {
+  Font(cr, 11.5);
   cairo_save(cr);
-  cairo_rectangle(cr, bx, by, boxW, boxH);
+  cairo_rectangle(cr, box.x, box.y, box.w, box.h);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
   cairo_fill_preserve(cr);
   Use(cr, kMajorGrid);
   cairo_set_line_width(cr, 0.9);
   cairo_stroke(cr);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const double cy = by + pad + row * i + 6;
-    const double sx = bx + pad;
+    const double cy = box.y + kLegendPad + kLegendRow * static_cast<double>(i) + 6;
+    const double sx = box.x + kLegendPad;
     cairo_set_dash(cr, nullptr, 0, 0);
     switch (entries[i].kind) {
       case 0:
@@ -298,7 +420,7 @@ void Legend(cairo_t* cr, const Panel& p, const BodePlotData& d) {
         break;
       }
       case 2:
-        cairo_rectangle(cr, sx, cy - 5, swatch, 10);
+        cairo_rectangle(cr, sx, cy - 5, kLegendSwatch, 10);
         Use(cr, kSpread);
         cairo_fill(cr);
         break;
@@ -306,7 +428,8 @@ void Legend(cairo_t* cr, const Panel& p, const BodePlotData& d) {
         const double dash[] = {5, 3};
         cairo_set_dash(cr, dash, 2, 0);
         Use(cr, kMarker), cairo_set_line_width(cr, 1.3);
-        cairo_move_to(cr, sx + swatch / 2, cy - 6), cairo_line_to(cr, sx + swatch / 2, cy + 6);
+        cairo_move_to(cr, sx + kLegendSwatch / 2, cy - 6);
+        cairo_line_to(cr, sx + kLegendSwatch / 2, cy + 6);
         cairo_stroke(cr);
         break;
       }
@@ -318,12 +441,12 @@ void Legend(cairo_t* cr, const Panel& p, const BodePlotData& d) {
       }
     }
     if (entries[i].kind == 0 || entries[i].kind == 1 || entries[i].kind == 4) {
-      cairo_move_to(cr, sx, cy), cairo_line_to(cr, sx + swatch, cy);
+      cairo_move_to(cr, sx, cy), cairo_line_to(cr, sx + kLegendSwatch, cy);
       cairo_stroke(cr);
     }
     cairo_set_dash(cr, nullptr, 0, 0);
     Use(cr, kInk);
-    Text(cr, entries[i].text, sx + swatch + 8, cy, Align::Start, Align::Middle);
+    Text(cr, entries[i].text, sx + kLegendSwatch + 8, cy, Align::Start, Align::Middle);
   }
   cairo_restore(cr);
 }
@@ -341,7 +464,11 @@ std::pair<double, double> Range(std::initializer_list<const std::vector<double>*
   return {std::floor(low / step - 1e-9) * step, std::ceil(high / step + 1e-9) * step};
 }
 
-void Draw(cairo_t* cr, const BodePlotData& d) {
+// The whole page, with `headroomDb` more of the magnitude axis above the curves; `layout` tells
+// where everything went.
+void Draw(cairo_t* cr, const BodePlotData& d, double headroomDb, BodePlotLayout& layout) {
+  layout = BodePlotLayout{};
+  layout.headroomDb = headroomDb;
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
 
@@ -355,15 +482,16 @@ void Draw(cairo_t* cr, const BodePlotData& d) {
   const double logFrom = std::floor(std::log10(d.hz.front()) + 1e-9);
   const double logTo = std::ceil(std::log10(d.hz.back()) - 1e-9);
   const double plotH = kHeight - kTop - kBottom - kGap;
-  Panel magnitude{kLeft, kTop, kWidth - kLeft - kRight, plotH * kMagnitudeShare, logFrom, logTo,
-                  0,     0};
-  Panel phase{kLeft, kTop + magnitude.h + kGap, magnitude.w, plotH - magnitude.h, logFrom, logTo, 0,
-              0};
+  Panel& magnitude = layout.magnitude;
+  Panel& phase = layout.phase;
+  magnitude = {kLeft, kTop, kWidth - kLeft - kRight, plotH * kMagnitudeShare, logFrom, logTo, 0, 0};
+  phase = {kLeft, kTop + magnitude.h + kGap, magnitude.w, plotH - magnitude.h, logFrom, logTo, 0,
+           0};
 
   // Magnitude: from 10 dB above the highest curve down 80 dB; the steep skirts run off the
   // bottom rather than squeeze the pass band.
   const auto [dbLow, dbHigh] = Range({&d.standardDb, &d.idealDb, &d.spreadHighDb}, 10);
-  magnitude.valueTo = dbHigh + (dbHigh - d.midbandDb < 5 ? 10 : 0);
+  magnitude.valueTo = dbHigh + (dbHigh - d.midbandDb < 5 ? 10 : 0) + headroomDb;
   magnitude.valueFrom = std::max(dbLow, magnitude.valueTo - 80);
   const auto [phaseLow, phaseHigh] =
       Range({&d.standardPhase, &d.idealPhase, &d.spreadLowPhase, &d.spreadHighPhase}, 45);
@@ -374,65 +502,108 @@ void Draw(cairo_t* cr, const BodePlotData& d) {
   Grid(cr, phase, phaseStep, true, "Phase (\u00b0)", "\u00b0");
   Curves(cr, magnitude, d, d.idealDb, d.standardDb, d.spreadLowDb, d.spreadHighDb);
   Curves(cr, phase, d, d.idealPhase, d.standardPhase, d.spreadLowPhase, d.spreadHighPhase);
-  FrequencyMarker(cr, magnitude, phase, d.fLow, "fLow " + HertzText(d.fLow), true);
-  FrequencyMarker(cr, magnitude, phase, d.fHigh, "fHigh " + HertzText(d.fHigh), false);
-  MinusThreeDb(cr, magnitude, d);
+  FrequencyMarker(cr, magnitude, phase, d.fLow, "fLow " + HertzText(d.fLow), true, layout.labels);
+  FrequencyMarker(cr, magnitude, phase, d.fHigh, "fHigh " + HertzText(d.fHigh), false,
+                  layout.labels);
+  MinusThreeDb(cr, magnitude, d, layout.labels);
   Frame(cr, magnitude);
   Frame(cr, phase);
-  Legend(cr, magnitude, d);
+
+  const std::vector<LegendEntry> entries = LegendEntries(d);
+  const auto [legendW, legendH] = LegendSize(cr, entries);
+  const auto place = ClearPlace(magnitude, d, layout.labels, legendW, legendH);
+  layout.legendClear = place.has_value();
+  // Where no place is clear, the middle of the bottom (the caller then adds headroom).
+  layout.legend =
+      place.value_or(PlotBox{magnitude.x + (magnitude.w - legendW) / 2,
+                             magnitude.y + magnitude.h - legendH - 10, legendW, legendH});
+  Legend(cr, layout.legend, entries);
 
   Font(cr, 12.5);
   Use(cr, kInk);
   Text(cr, "Frequency", phase.x + phase.w / 2, kHeight - 14, Align::Middle);
 }
 
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
-             ? CAIRO_STATUS_SUCCESS
-             : CAIRO_STATUS_WRITE_ERROR;
+// The layout at the least headroom that leaves the legend a clear place: curves that fill the
+// panel are moved down, 10 dB at a time, until the legend fits above them.
+BodePlotLayout LayOut(const BodePlotData& d) {
+  cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
+  cairo_t* cr = cairo_create(surface);
+  BodePlotLayout layout;
+  for (double headroom = 0; headroom <= 100; headroom += 10) {
+    Draw(cr, d, headroom, layout);
+    if (layout.legendClear) break;
+  }
+  const cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+  return layout;
 }
 
-}  // namespace
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
 
-extern "C" __attribute__((visibility("default"))) bool QuilldenDrawBodePlot(
-    const BodePlotData* plot, const char* file, std::string* error) {
-  if (!IsPlotFileName(file)) {
-    *error = kPlotFileNameRule;
-    return false;
+int Drawn(const BodePlotData& plot, PlotFormat format, std::string& bytes, std::string& error) {
+  if (plot.hz.size() < 2) {
+    error = "nothing to plot";
+    return kPlotFailed;
   }
-  const bool svg = IsSvgFileName(file);
-  if (plot->hz.size() < 2) {
-    *error = "nothing to plot";
-    return false;
+  const BodePlotLayout layout = LayOut(plot);
+  bytes.clear();
+  cairo_surface_t* surface = nullptr;
+  switch (format) {
+    case PlotFormat::Svg:
+      surface = cairo_svg_surface_create_for_stream(AppendBytes, &bytes, kWidth, kHeight);
+      break;
+    case PlotFormat::Png:
+      surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                           static_cast<int>(std::lround(kWidth * kPngScale)),
+                                           static_cast<int>(std::lround(kHeight * kPngScale)));
+      break;
   }
-  std::FILE* out = std::fopen(file, "wb");
-  if (out == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  cairo_surface_t* surface =
-      svg ? cairo_svg_surface_create_for_stream(WriteToFile, out, kWidth, kHeight)
-          : cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                       static_cast<int>(std::lround(kWidth * kPngScale)),
-                                       static_cast<int>(std::lround(kHeight * kPngScale)));
   cairo_t* cr = cairo_create(surface);
-  if (!svg) cairo_scale(cr, kPngScale, kPngScale);
-  Draw(cr, *plot);
+  if (format == PlotFormat::Png) cairo_scale(cr, kPngScale, kPngScale);
+  BodePlotLayout drawn;
+  Draw(cr, plot, layout.headroomDb, drawn);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
-  if (status == CAIRO_STATUS_SUCCESS && !svg) {
-    status = cairo_surface_write_to_png_stream(surface, WriteToFile, out);
+  if (status == CAIRO_STATUS_SUCCESS && format == PlotFormat::Png) {
+    status = cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes);
   }
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  const bool closed = std::fclose(out) == 0;
-  if (status != CAIRO_STATUS_SUCCESS || !closed) {
-    *error = status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : std::strerror(errno);
-    std::remove(file);
-    return false;
+  if (status == CAIRO_STATUS_NO_MEMORY) return kPlotOutOfMemory;
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(status);
+    return kPlotFailed;
   }
-  return true;
+  return kPlotDrawn;
+}
+
+}  // namespace
+
+BodePlotLayout LayOutBodePlot(const BodePlotData& plot) {
+  return LayOut(plot);
+}
+
+extern "C" __attribute__((visibility("default"))) int QuilldenDrawBodePlot(const BodePlotData* plot,
+                                                                           int format,
+                                                                           std::string* bytes,
+                                                                           std::string* error) {
+  // Nothing thrown leaves the module: the caller is told, and throws where it stands.
+  try {
+    return Drawn(*plot, static_cast<PlotFormat>(format), *bytes, *error);
+  } catch (const std::bad_alloc&) {
+    return kPlotOutOfMemory;
+  }
 }
 
 }  // namespace quillden

@@ -1,22 +1,35 @@
 #include "plot/plot_module.h"
 
+#include <new>
+
 #include "devices/module_loader.h"
 
 namespace quillden {
 
-std::string WriteBodePlot(const BodePlotData& plot, const std::filesystem::path& file,
-                          const std::filesystem::path& executable) {
-  if (!IsPlotFileName(file)) return kPlotFileNameRule;
+std::optional<PlotModule> PlotModule::Load(const std::filesystem::path& executable,
+                                           std::string& reason) {
   std::string reasons;
-  using Draw = bool (*)(const BodePlotData*, const char*, std::string*);
-  auto draw = reinterpret_cast<Draw>(FindModuleSymbol(
+  auto draw = reinterpret_cast<DrawFunction>(FindModuleSymbol(
       executable, "quillden-plot.so", "QuilldenDrawBodePlot", "the plot module", reasons));
-  if (draw) {
-    std::string error;
-    draw(&plot, file.c_str(), &error);
-    return error;
+  if (draw == nullptr) {
+    // No candidate at all, or candidates that would not load (what each said follows).
+    reason = reasons.empty() ? "this installation has no plot module (quillden-plot.so)"
+                             : "the plot module (quillden-plot.so) can not be loaded" + reasons;
+    return std::nullopt;
   }
-  return "this installation has no plot module (quillden-plot.so)" + reasons;
+  return PlotModule(draw);
+}
+
+bool PlotModule::Draw(const BodePlotData& plot, PlotFormat format, std::string& bytes,
+                      std::string& reason) const {
+  switch (draw_(&plot, static_cast<int>(format), &bytes, &reason)) {
+    case kPlotDrawn:
+      return true;
+    case kPlotOutOfMemory:
+      throw std::bad_alloc();
+    default:
+      return false;
+  }
 }
 
 }  // namespace quillden

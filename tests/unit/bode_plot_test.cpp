@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "plot/bode_plot_layout.h"
 #include "plot/plot_module.h"
 #include "support/designed.h"
 #include "unit/table_fixtures.h"
@@ -32,14 +33,12 @@ class FontCaches : public ::testing::Environment {
 };
 const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
-BodePlotData TracedPlot(const testing::Requirements& r) {
+// The envelope of 1000 circuits keeps the tests quick; the report's default is more.
+BodePlotData TracedPlot(const testing::Requirements& r, int runs = 1000) {
   const Designed d = Design(r);
-  return MakeBodePlotData(d.state, r.mode, Verify(d.state, r.mode, d.outside, {}));
-}
-
-std::string Contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  VerificationOptions options;
+  options.monteCarloRuns = runs;
+  return MakeBodePlotData(d.state, r.mode, Verify(d.state, r.mode, d.outside, options));
 }
 
 // Whole decades from below fLow / 100 to above fHigh x 100; the standard curve's top is the
@@ -51,7 +50,7 @@ TEST(BodePlot, CurvesSpanTheBandAndHoldTheStandardCurve) {
     EXPECT_NEAR(p.hz.back(), 1e7, 1e-3);  // 20000 x 100 = 2e6, up to the decade
     ASSERT_EQ(p.standardDb.size(), p.hz.size());
     ASSERT_EQ(p.spreadLowDb.size(), p.hz.size());
-    EXPECT_EQ(p.spreadRuns, kPlotSpreadRuns);
+    EXPECT_EQ(p.spreadRuns, 1000);
     double top = -INFINITY;
     for (double db : p.standardDb) top = std::max(top, db);
     EXPECT_NEAR(top, p.midbandDb, 0.05);
@@ -66,12 +65,12 @@ TEST(BodePlot, CurvesSpanTheBandAndHoldTheStandardCurve) {
   }
 }
 
-TEST(BodePlot, WritesPngAndSvgByTheFileName) {
-  ScratchDirectory dir;
+// The module gives the file's bytes; the caller writes them.
+TEST(BodePlot, DrawsPngAndSvg) {
   const BodePlotData p = TracedPlot(kTracedDual);
-  std::string error;
-  ASSERT_TRUE(QuilldenDrawBodePlot(&p, (dir.Path() / "plot.png").c_str(), &error)) << error;
-  const std::string png = Contents(dir.Path() / "plot.png");
+  std::string png, error;
+  ASSERT_EQ(QuilldenDrawBodePlot(&p, static_cast<int>(PlotFormat::Png), &png, &error), kPlotDrawn)
+      << error;
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   // Width and height from the header chunk: 1200 x 950.
@@ -83,25 +82,135 @@ TEST(BodePlot, WritesPngAndSvgByTheFileName) {
   EXPECT_EQ(word(16), 1200);
   EXPECT_EQ(word(20), 950);
 
-  ASSERT_TRUE(QuilldenDrawBodePlot(&p, (dir.Path() / "plot.SVG").c_str(), &error)) << error;
-  const std::string svg = Contents(dir.Path() / "plot.SVG");
+  std::string svg;
+  ASSERT_EQ(QuilldenDrawBodePlot(&p, static_cast<int>(PlotFormat::Svg), &svg, &error), kPlotDrawn)
+      << error;
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 
-TEST(BodePlot, RefusesOtherNamesAndReportsWhatCanNotBeWritten) {
+TEST(BodePlot, FormatByTheFileNamesEnding) {
+  EXPECT_EQ(PlotFormatOfName("plot.png"), PlotFormat::Png);
+  EXPECT_EQ(PlotFormatOfName("dir.svg/plot.SVG"), PlotFormat::Svg);
+  EXPECT_EQ(PlotFormatOfName("plot.Png"), PlotFormat::Png);
+  EXPECT_EQ(PlotFormatOfName("plot.pdf"), std::nullopt);
+  EXPECT_EQ(PlotFormatOfName("png"), std::nullopt);
+  EXPECT_EQ(PlotFormatOfName("-"), std::nullopt);
+}
+
+TEST(BodePlot, WithoutItsModuleTheProgramSaysSo) {
   ScratchDirectory dir;
-  const BodePlotData p = TracedPlot(kTracedDual);
-  std::string error;
-  EXPECT_FALSE(QuilldenDrawBodePlot(&p, (dir.Path() / "plot.pdf").c_str(), &error));
-  EXPECT_EQ(error, kPlotFileNameRule);
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "plot.pdf"));
-  error.clear();
-  EXPECT_FALSE(QuilldenDrawBodePlot(&p, (dir.Path() / "no" / "plot.png").c_str(), &error));
-  EXPECT_EQ(error, "No such file or directory");
-  // Without its module the program says so instead of writing anything.
-  EXPECT_NE(WriteBodePlot(p, dir.Path() / "plot.png", dir.Path() / "quillden"), "");
-  EXPECT_EQ(WriteBodePlot(p, dir.Path() / "plot.txt", dir.Path() / "quillden"), kPlotFileNameRule);
+  std::string reason;
+  EXPECT_FALSE(PlotModule::Load(dir.Path() / "quillden", reason));
+  EXPECT_EQ(reason.rfind("this installation has no plot module (quillden-plot.so)", 0), 0u)
+      << reason;
+}
+
+// The envelope takes the report's runs, with its seed, up to the cap; the legend says which.
+TEST(BodePlot, EnvelopeFollowsTheReportsRuns) {
+  const Designed d = Design(kTracedDual);
+  for (const int runs : {0, 200, kPlotSpreadRuns, kPlotSpreadRuns + 1}) {
+    VerificationOptions options;
+    options.monteCarloRuns = runs;
+    const BodePlotData p = MakeBodePlotData(
+        d.state, kTracedDual.mode, Verify(d.state, kTracedDual.mode, d.outside, options), 2);
+    EXPECT_EQ(p.monteCarloRuns, runs);
+    EXPECT_EQ(p.spreadRuns, std::min(runs, kPlotSpreadRuns));
+    EXPECT_EQ(p.spreadLowDb.size(), runs == 0 ? 0u : p.hz.size());
+  }
+}
+
+// The legend hides no curve: checked against the response itself at ten times the plot's
+// points, on the extremes and on random requests. Where the curves leave it no room, the
+// magnitude axis gains headroom above them.
+TEST(BodePlot, LegendHidesNoCurve) {
+  using testing::Requirements;
+  std::vector<Requirements> requests = {
+      kTracedDual,
+      kTracedSingle,
+      // The legend once covered this one's curve.
+      {SupplyMode::Dual, 9243, 4.432e7f, 0.00556f, 0.694f, 7.32f, 2.59e3f, 0},
+      {SupplyMode::Dual, 60, 20000, 1, 1.05f, 12, 10000, 0},        // gain 1.05
+      {SupplyMode::Single, 60, 20000, 0.001f, 1, 12, 10000, 0},     // gain 1000
+      {SupplyMode::Dual, 1000, 900000, 0.01f, 0.1f, 12, 10000, 0},  // fHigh near the bandwidth
+      {SupplyMode::Single, 3.575e4f, 5.854e5f, 0.0188f, 17.8f, 20.7f, 25.9f, 2.5f},  // no band
+  };
+  std::mt19937 random(20261224);
+  const auto logUniform = [&](double lo, double hi) {
+    return static_cast<float>(
+        std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(random)));
+  };
+  for (int i = 0; i < 40; ++i) {
+    Requirements r;
+    r.mode = random() % 2 ? SupplyMode::Dual : SupplyMode::Single;
+    r.fLow = logUniform(60, 1e5);
+    r.fHigh = logUniform(r.fLow * 1.5, 5e7);
+    r.vout = logUniform(0.01, 20);
+    r.vin = r.vout / logUniform(1.02, 2000);
+    r.vcc = 22, r.load = logUniform(10, 1e9);
+    requests.push_back(r);
+  }
+  int headroomNeeded = 0;
+  for (const Requirements& r : requests) {
+    const Designed d = Design(r);
+    VerificationOptions options;
+    options.monteCarloRuns = 200;
+    const BodePlotData p =
+        MakeBodePlotData(d.state, r.mode, Verify(d.state, r.mode, d.outside, options));
+    const BodePlotLayout layout = LayOutBodePlot(p);
+    const std::string request = std::to_string(r.fLow) + " to " + std::to_string(r.fHigh) + ", " +
+                                std::to_string(r.vin) + " to " + std::to_string(r.vout);
+    ASSERT_TRUE(layout.legendClear) << request;
+    headroomNeeded += layout.headroomDb > 0;
+    const PlotAxes& m = layout.magnitude;
+    const PlotBox& box = layout.legend;
+    EXPECT_GE(box.x, m.x) << request;
+    EXPECT_LE(box.x + box.w, m.x + m.w) << request;
+    EXPECT_GE(box.y, m.y) << request;
+    EXPECT_LE(box.y + box.h, m.y + m.h) << request;
+    const CircuitValues circuits[] = {StandardCircuit(d.state, r.mode),
+                                      IdealCircuit(d.state, r.mode)};
+    const double first = std::log10(p.hz.front()), last = std::log10(p.hz.back());
+    for (int k = 0; k <= 4000; ++k) {
+      const double hz = std::pow(10, first + (last - first) * k / 4000);
+      for (const CircuitValues& c : circuits) {
+        const double y = m.Y(20 * std::log10(std::abs(Response(c, options.opAmp, hz))));
+        const double x = m.X(hz);
+        EXPECT_FALSE(x > box.x + 1 && x < box.x + box.w - 1 && y > box.y + 1 &&
+                     y < box.y + box.h - 1)
+            << request << ": a curve at " << hz << " Hz";
+      }
+    }
+    for (std::size_t k = 0; k < p.hz.size(); ++k) {
+      const double x = m.X(p.hz[k]);
+      if (x < box.x || x > box.x + box.w) continue;
+      EXPECT_FALSE(m.Y(p.spreadHighDb[k]) < box.y + box.h && m.Y(p.spreadLowDb[k]) > box.y)
+          << request << ": the envelope at " << p.hz[k] << " Hz";
+    }
+  }
+  // Most plots have room as they are.
+  EXPECT_LT(headroomNeeded, static_cast<int>(requests.size()) / 4);
+}
+
+// Curves that fill the whole panel (a zigzag from the top to the bottom) leave no clear place:
+// the axis gains headroom until the legend stands above every curve.
+TEST(BodePlot, LegendAboveCurvesThatFillThePanel) {
+  BodePlotData p;
+  p.title = "zigzag", p.subtitle = "every place covered";
+  p.fLow = 100, p.fHigh = 10000, p.midbandDb = 0;
+  for (int i = 0; i <= 400; ++i) {
+    p.hz.push_back(std::pow(10, 0 + 6.0 * i / 400));
+    p.standardDb.push_back(i % 2 ? 0 : -80);
+    p.idealDb.push_back(i % 2 ? -80 : 0);
+    p.standardPhase.push_back(0), p.idealPhase.push_back(0);
+  }
+  const BodePlotLayout layout = LayOutBodePlot(p);
+  ASSERT_TRUE(layout.legendClear);
+  EXPECT_GT(layout.headroomDb, 0);
+  EXPECT_LE(layout.legend.y + layout.legend.h, layout.magnitude.Y(0));
+  std::string png, error;
+  EXPECT_EQ(QuilldenDrawBodePlot(&p, static_cast<int>(PlotFormat::Png), &png, &error), kPlotDrawn)
+      << error;
 }
 
 }  // namespace

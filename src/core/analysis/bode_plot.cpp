@@ -48,6 +48,7 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
     p.idealPhase.push_back(PhaseDegrees(ideal, opAmp, hz));
   }
 
+  p.monteCarloRuns = report.options.monteCarloRuns;
   p.spreadRuns = std::min(report.options.monteCarloRuns, kPlotSpreadRuns);
   if (p.spreadRuns > 0) {
     MonteCarloSampler sampler(standard, report.resistorTolerancePct,
@@ -69,18 +70,13 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
   return p;
 }
 
-bool IsPlotFileName(const std::filesystem::path& file) {
+std::optional<PlotFormat> PlotFormatOfName(const std::filesystem::path& file) {
   std::string ending = file.extension().string();
   std::transform(ending.begin(), ending.end(), ending.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ending == ".svg" || ending == ".png";
-}
-
-bool IsSvgFileName(const std::filesystem::path& file) {
-  std::string ending = file.extension().string();
-  std::transform(ending.begin(), ending.end(), ending.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ending == ".svg";
+  if (ending == ".svg") return PlotFormat::Svg;
+  if (ending == ".png") return PlotFormat::Png;
+  return std::nullopt;
 }
 
 }  // namespace quillden

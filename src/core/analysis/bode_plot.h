@@ -19,21 +19,24 @@ struct BodePlotData {
   // the 1st and 99th percentile of the Monte Carlo circuits.
   std::vector<double> standardDb, idealDb, spreadLowDb, spreadHighDb;
   std::vector<double> standardPhase, idealPhase, spreadLowPhase, spreadHighPhase;
-  int spreadRuns = 0;  // 0: no envelope
+  int spreadRuns = 0;      // the circuits of the envelope; 0: no envelope
+  int monteCarloRuns = 0;  // the report's Monte Carlo runs, which spreadRuns follows up to its cap
   double fLow = 0, fHigh = 0;
   double midbandDb = 0;  // the -3 dB line lies 3.01 dB below it
   std::optional<double> fLower3dB, fUpper3dB;
 };
 
-// At most this many Monte Carlo circuits make the envelope (the report's own runs are more).
-inline constexpr int kPlotSpreadRuns = 1000;
+// The envelope takes as many circuits as the report's Monte Carlo has runs, with its seed, but
+// at most this many: each costs the whole response at every frequency of the plot.
+inline constexpr int kPlotSpreadRuns = 10000;
 
 BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
                               const VerificationReport& report, int pointsPerDecade = 40);
 
-// A plot is SVG or PNG by its file name's ending, in either case.
+enum class PlotFormat { Svg, Png };
+
+// A plot is SVG or PNG by its file name's ending, in either case; nullopt for any other name.
 inline constexpr const char* kPlotFileNameRule = "the plot's file name must end in .svg or .png";
-bool IsPlotFileName(const std::filesystem::path& file);
-bool IsSvgFileName(const std::filesystem::path& file);
+std::optional<PlotFormat> PlotFormatOfName(const std::filesystem::path& file);
 
 }  // namespace quillden
