@@ -38,8 +38,12 @@ void Arguments(const std::uint8_t* data, std::size_t size) {
     if (error.empty()) std::abort();
     return;
   }
-  // Only a design from options and the tables of the build: no file is read or written.
-  if (options->help || options->batch || options->png || options->dataDirectory) return;
+  // Only a design from options and the tables of the build: no file is read or written, and no
+  // module is loaded.
+  if (options->help || options->version || options->batch || options->png ||
+      options->analysis.plot || options->dataDirectory) {
+    return;
+  }
   DesignStreams streams{nullptr, Discard(), Discard()};
   const int status = RunDesignCommand(arguments, QUILLDEN_FUZZ_DATA_DIR, "", streams);
   if (status != kExitSuccess && status != kExitUsage) std::abort();

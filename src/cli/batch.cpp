@@ -154,7 +154,7 @@ bool ReadRequest(std::string_view line, const Columns& columns, Fields& fields,
 
 int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams& streams) {
   const auto say = [&](const std::string& message) {
-    std::fprintf(streams.err, "quillden: --batch: %s\n", message.c_str());
+    std::fprintf(streams.err, "quillden design: --batch: %s\n", message.c_str());
   };
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
   std::FILE* in = streams.in;

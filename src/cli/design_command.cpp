@@ -1,13 +1,17 @@
 #include "cli/design_command.h"
 
-#include <cerrno>
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cstring>
 #include <memory>
+#include <new>
 
+#include "app/command_line.h"
 #include "app/data_directory.h"
 #include "cli/batch.h"
 #include "cli/design_options.h"
-#include "cli/design_output.h"
+#include "cli/output_targets.h"
 #include "cli/result_png.h"
 #include "cli/stream_io.h"
 #include "core/analysis/spice_deck.h"
@@ -18,11 +22,45 @@ namespace quillden {
 namespace {
 
 void Say(std::FILE* err, const std::string& message) {
-  std::fprintf(err, "quillden: %s\n", message.c_str());
+  std::fprintf(err, "quillden design: %s\n", message.c_str());
+}
+
+// The environment's character set, as the terminal's screens take it (LC_ALL, LC_CTYPE, LANG),
+// without changing the program's own locale.
+TextCharset LocaleCharset() {
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return TextCharset::Ascii;  // unknown: C's
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8 ? TextCharset::Utf8 : TextCharset::Ascii;
+}
+
+// The help or the version on standard output: a failed write is an output that failed too.
+int PrintText(const std::string& text, const char* what, const DesignStreams& io) {
+  OutputSink out(io.out);
+  out.Buffer() = text;
+  if (out.Flush()) return kExitSuccess;
+  Say(io.err, std::string("can not write the ") + what + ": " + out.Reason());
+  return kExitOutputFailed;
+}
+
+std::string Where(const std::filesystem::path& path) {
+  return path == "-" ? std::string("standard output") : path.string();
 }
 
 int RunSingleDesign(const DesignOptions& options, TableSet& tables, const DesignStreams& io,
                     const std::filesystem::path& executable) {
+  std::vector<OutputTarget> targets;
+  if (options.png) targets.push_back({"--png", *options.png});
+  if (options.analysis.plot) targets.push_back({"--plot", *options.analysis.plot});
+  bool reportToStandardOutput = true;
+  for (const OutputTarget& t : targets) reportToStandardOutput &= t.path != "-";
+  if (const auto shared = SharedOutput(targets, reportToStandardOutput ? io.out : nullptr)) {
+    Say(io.err, *shared);
+    std::fprintf(io.err, "Try 'quillden design --help'.\n");
+    return kExitUsage;
+  }
+
   RequestTexts request;
   request.mode = *options.supply;
   for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
@@ -48,54 +86,75 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
   }
   const VerificationResult verification = VerifyDesign(result, options.analysis, true);
 
-  // The image first: when it can not be written, nothing is printed as if all went well.
+  // Every output is made before the first is written: a plot that can not be drawn here leaves
+  // no image behind, and nothing is printed as if all went well.
+  std::string png, plot, reason;
   if (options.png) {
-    std::string reason;
-    if (!WriteResultPng(result, *options.png, reason)) {
-      Say(io.err, "--png: can not write " + options.png->string() + ": " + reason);
+    png = ResultPng(result, reason);
+    if (png.empty()) {
+      Say(io.err, "--png: can not write " + Where(*options.png) + ": " + reason);
       return kExitOutputFailed;
     }
   }
   if (options.analysis.plot) {
-    const std::string reason =
-        WriteBodePlot(MakeBodePlotData(result.state, result.mode, verification.report),
-                      *options.analysis.plot, executable);
-    if (!reason.empty()) {
-      Say(io.err, "--plot: can not write " + options.analysis.plot->string() + ": " + reason);
+    const auto module = PlotModule::Load(executable, reason);
+    if (!module) {
+      Say(io.err, "--plot: can not draw " + Where(*options.analysis.plot) + ": " + reason);
+      return kExitEnvironment;
+    }
+    if (!module->Draw(MakeBodePlotData(result.state, result.mode, verification.report),
+                      *options.analysis.plotFormat, plot, reason)) {
+      Say(io.err, "--plot: can not write " + Where(*options.analysis.plot) + ": " + reason);
       return kExitOutputFailed;
     }
   }
-  OutputSink out(io.out);
-  switch (options.format.value_or(OutputFormat::Text)) {
-    case OutputFormat::Json:
-    case OutputFormat::Jsonl:
-      AppendDesignJson(out.Buffer(), result, std::nullopt, &verification);
-      break;
-    case OutputFormat::Csv:
-      AppendCsvHeader(out.Buffer(), false, true);
-      AppendDesignCsv(out.Buffer(), result, std::nullopt, &verification);
-      break;
-    case OutputFormat::Text:
-      AppendDesignText(out.Buffer(), result);
-      AppendVerificationText(out.Buffer(), verification);
-      break;
-    case OutputFormat::Spice:
-      out.Buffer() += SpiceDeck(result.state, result.mode, options.analysis.verification.opAmp);
-      break;
+  std::string report;
+  if (reportToStandardOutput) {
+    const TextCharset charset = io.charset.value_or(LocaleCharset());
+    switch (options.format.value_or(OutputFormat::Text)) {
+      case OutputFormat::Json:
+      case OutputFormat::Jsonl:
+        AppendDesignJson(report, result, std::nullopt, &verification);
+        break;
+      case OutputFormat::Csv:
+        AppendCsvHeader(report, false, true);
+        AppendDesignCsv(report, result, std::nullopt, &verification);
+        break;
+      case OutputFormat::Text:
+        AppendDesignText(report, result, charset);
+        AppendVerificationText(report, verification, charset);
+        break;
+      case OutputFormat::Spice:
+        report += SpiceDeck(result.state, result.mode, options.analysis.verification.opAmp);
+        break;
+    }
   }
-  if (!out.Flush()) {
-    Say(io.err, "can not write the result: " + out.Reason());
-    return kExitOutputFailed;
+
+  const std::pair<const char*, const std::optional<std::filesystem::path>*> files[] = {
+      {"--png", &options.png}, {"--plot", &options.analysis.plot}};
+  for (const auto& [option, path] : files) {
+    if (!*path) continue;
+    const std::string failure =
+        WriteOutput(**path, std::string_view(option) == "--png" ? png : plot, io.out);
+    if (!failure.empty()) {
+      Say(io.err, std::string(option) + ": can not write " + Where(**path) + ": " + failure);
+      return kExitOutputFailed;
+    }
+  }
+  if (reportToStandardOutput) {
+    OutputSink out(io.out);
+    out.Buffer() = std::move(report);
+    if (!out.Flush()) {
+      Say(io.err, "can not write the result: " + out.Reason());
+      return kExitOutputFailed;
+    }
   }
   return kExitSuccess;
 }
 
-}  // namespace
-
-int RunDesignCommand(const std::vector<std::string>& arguments,
-                     const std::optional<std::filesystem::path>& dataDirectory,
-                     const std::filesystem::path& executable, DesignStreams streams,
-                     TableSet* tables) {
+int Run(const std::vector<std::string>& arguments,
+        const std::optional<std::filesystem::path>& dataDirectory,
+        const std::filesystem::path& executable, const DesignStreams& streams, TableSet* tables) {
   std::string error;
   const auto options = ParseDesignOptions(arguments, error);
   if (!options) {
@@ -103,11 +162,8 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     std::fprintf(streams.err, "Try 'quillden design --help'.\n");
     return kExitUsage;
   }
-  if (options->help) {
-    const std::string usage = DesignUsageText();
-    std::fwrite(usage.data(), 1, usage.size(), streams.out);
-    return std::fflush(streams.out) == 0 ? kExitSuccess : kExitOutputFailed;
-  }
+  if (options->help) return PrintText(DesignUsageText(), "help", streams);
+  if (options->version) return PrintText(VersionText(), "version", streams);
   std::optional<TableSet> ownTables;
   if (tables == nullptr) {
     const auto directory = FindDataDirectory(
@@ -120,6 +176,21 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
   }
   if (options->batch) return RunBatch(*options, *tables, streams);
   return RunSingleDesign(*options, *tables, streams, executable);
+}
+
+}  // namespace
+
+int RunDesignCommand(const std::vector<std::string>& arguments,
+                     const std::optional<std::filesystem::path>& dataDirectory,
+                     const std::filesystem::path& executable, DesignStreams streams,
+                     TableSet* tables) {
+  // Running out of memory anywhere in a design is one line and its status, never an abort.
+  try {
+    return Run(arguments, dataDirectory, executable, streams, tables);
+  } catch (const std::bad_alloc&) {
+    std::fputs("quillden design: out of memory\n", streams.err);
+    return kExitRunTimeError;
+  }
 }
 
 }  // namespace quillden

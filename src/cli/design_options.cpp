@@ -37,6 +37,8 @@ enum OptionId : int {
   kVerify,
   kPlot,
   kHelp,
+  kVersion,
+  kPlotFormat,
 };
 
 struct OptionRow {
@@ -74,6 +76,8 @@ constexpr OptionRow kOptions[] = {
     {"verify", kVerify, false},
     {"plot", kPlot, true, OptionValue::File},
     {"help", kHelp, false},
+    {"version", kVersion, false},
+    {"plot-format", kPlotFormat, true},
 };
 
 std::string Dashed(int id);
@@ -139,9 +143,13 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
       a.verify = true;
       return true;
     case kPlot:
-      if (!IsPlotFileName(value)) {
-        error = std::string("--plot: ") + kPlotFileNameRule;
-        return false;
+      // "-" is standard output, whose format --plot-format gives.
+      if (std::string_view(value) != "-") {
+        a.plotFormat = PlotFormatOfName(value);
+        if (!a.plotFormat) {
+          error = std::string("--plot: ") + kPlotFileNameRule + ", or be - for standard output";
+          return false;
+        }
       }
       a.plot = value;
       return true;
@@ -211,15 +219,74 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
     case kHelp:
       options.help = true;
       return true;
+    case kVersion:
+      options.version = true;
+      return true;
+    case kPlotFormat:
+      if (std::string_view(value) == "svg" || std::string_view(value) == "png") {
+        options.plotFormat = std::string_view(value) == "svg" ? PlotFormat::Svg : PlotFormat::Png;
+        return true;
+      }
+      error = "--plot-format: '" + std::string(value) + "' is neither svg nor png";
+      return false;
     default:
       if (id != kVerify && id != kCaps) options.analysis.given.push_back(Dashed(id));
       return StoreAnalysis(options.analysis, id, value, error);
   }
 }
 
+// Standard output carries one thing: the report, or the image or plot named "-" (the plot's
+// format then given by --plot-format), never two of them.
+bool CheckStandardOutput(DesignOptions& options, std::string& error) {
+  const bool pngOut = options.png && *options.png == "-";
+  const bool plotOut = options.analysis.plot && *options.analysis.plot == "-";
+  if (plotOut) {
+    if (!options.plotFormat) {
+      error = "--plot -: give the plot's format with --plot-format svg|png";
+      return false;
+    }
+    options.analysis.plotFormat = options.plotFormat;
+  } else if (options.plotFormat) {
+    error = options.analysis.plot
+                ? "--plot-format is for --plot - (a file's format is its name's ending)"
+                : "--plot-format needs --plot -";
+    return false;
+  }
+  if (pngOut && plotOut) {
+    error = "--png - and --plot - both write to standard output";
+    return false;
+  }
+  if ((pngOut || plotOut) && options.format) {
+    error = std::string(pngOut ? "--png -" : "--plot -") +
+            " and --format both write to standard output";
+    return false;
+  }
+  return true;
+}
+
+// The fault of an option getopt_long refused: `word` is the argument it stopped at. A long
+// option's beginning that several options share is ambiguous, and the message names them.
+std::string RefusedOption(int optopt, const std::string& word) {
+  if (word.rfind("--", 0) != 0) {
+    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  }
+  const std::string given = word.substr(0, word.find('='));
+  if (optopt != 0) return "option '" + Dashed(optopt) + "' takes no value";
+  std::string matches;
+  int count = 0;
+  for (const OptionRow& row : kOptions) {
+    const std::string name = std::string("--") + row.name;
+    if (given.size() > 2 && name.rfind(given, 0) == 0) {
+      matches += (count++ ? ", " : "") + name;
+    }
+  }
+  if (count > 1) return "ambiguous option '" + given + "' (" + matches + ")";
+  return "unknown option '" + given + "'";
+}
+
 // The combinations: a single design needs the supply and every entry but the tolerance; a batch
 // takes its entries from its file.
-bool CheckCombination(const DesignOptions& options, std::string& error) {
+bool CheckCombination(DesignOptions& options, std::string& error) {
   if (options.batch) {
     std::string single;
     if (options.supply) single += " --supply";
@@ -236,8 +303,9 @@ bool CheckCombination(const DesignOptions& options, std::string& error) {
       error = "--format: a batch is written as csv or jsonl";
       return false;
     }
-    if (options.analysis.plot) {
-      error = "--plot is for one design, not a batch";
+    if (options.analysis.plot || options.plotFormat) {
+      error = std::string(options.analysis.plot ? "--plot" : "--plot-format") +
+              " is for one design, not a batch";
       return false;
     }
     if (!options.analysis.verify && !options.analysis.given.empty()) {
@@ -247,9 +315,10 @@ bool CheckCombination(const DesignOptions& options, std::string& error) {
     return true;
   }
   if (options.format == OutputFormat::Jsonl) {
-    error = "--format: jsonl is for --batch; one design is text, json or csv";
+    error = "--format: jsonl is for --batch; one design is text, json, csv or spice";
     return false;
   }
+  if (!CheckStandardOutput(options, error)) return false;
   std::string missing;
   if (!options.supply) missing += " --supply";
   for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
@@ -306,14 +375,17 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
   const int argc = static_cast<int>(argv.size()) - 1;
   for (;;) {
     int index = -1;
-    // "+": stop at the first word that is no option; ":": tell a missing value apart.
-    const int id = getopt_long(argc, argv.data(), "+:", table.data(), &index);
+    // "+": stop at the first word that is no option; ":": tell a missing value apart; -h and
+    // -V as at the top level.
+    int id = getopt_long(argc, argv.data(), "+:hV", table.data(), &index);
     if (id == -1) break;
     const std::string given = argv[optind - 1];
     if (id == '?') {
-      error = "unknown option '" + given + "'";
+      error = RefusedOption(optopt, given);
       return std::nullopt;
     }
+    if (id == 'h') id = kHelp;
+    if (id == 'V') id = kVersion;
     if (id == ':') {
       error = given + " needs a value";
       return std::nullopt;
@@ -331,19 +403,20 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
     error = "unexpected argument '" + std::string(argv[optind]) + "'";
     return std::nullopt;
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (!CheckCombination(options, error)) return std::nullopt;
   return options;
 }
 
 std::string DesignUsageText() {
-  return "usage: quillden design --supply dual|single --f-low HZ --f-high HZ --vin VPP\n"
+  return "Usage: quillden design --supply dual|single --f-low HZ --f-high HZ --vin VPP\n"
          "                       --vout VPP --vcc V --load OHMS [--tolerance PCT]\n"
-         "                       [--format text|json|csv|spice] [--png FILE]\n"
-         "                       [--plot FILE.svg|FILE.png] [verification options]\n"
-         "                       [--data-dir DIR]\n"
+         "                       [--format text|json|csv|spice] [--png FILE|-]\n"
+         "                       [--plot FILE.svg|FILE.png|- [--plot-format svg|png]]\n"
+         "                       [verification options] [--data-dir DIR]\n"
          "       quillden design --batch FILE|- [--format csv|jsonl] [--verify\n"
          "                       [verification options]] [--data-dir DIR]\n"
+         "       quillden design -h | --help | -V | --version\n"
          "\n"
          "Designs the amplifier without the form. Each entry is checked as the form checks\n"
          "it, in the form's order; the first one refused is told on stderr.\n"
@@ -358,9 +431,13 @@ std::string DesignUsageText() {
          "                        chooses the 1 % table\n"
          "  --format FORMAT       text (a table), json (one object), csv (header and row),\n"
          "                        spice (an ngspice deck of the circuit: ngspice -b FILE)\n"
-         "  --png FILE            also write the result screen as a PNG image\n"
-         "  --plot FILE           also write the frequency response (Bode plot) as SVG or\n"
+         "  --png FILE|-          also write the result screen as a PNG image\n"
+         "  --plot FILE|-         also write the frequency response (Bode plot) as SVG or\n"
          "                        PNG, by the file name's ending\n"
+         "  --plot-format FORMAT  svg or png: the format of --plot -\n"
+         "                        A FILE of - is standard output, which then carries that\n"
+         "                        file alone. Each output needs a name of its own; a file\n"
+         "                        is replaced only once complete, never through a link.\n"
          "  --batch FILE|-        one design per CSV line of FILE (- for standard input);\n"
          "                        its header names the columns supply,fLow,fHigh,vinPkPk,\n"
          "                        voutPkPk,vcc,loadOhms[,tolerancePct] in any order; one\n"
@@ -386,10 +463,13 @@ std::string DesignUsageText() {
          "  --caps nearest|up     nearest standard capacitor (the form's, default) or the\n"
          "                        next one at or above the ideal value\n"
          "  --verify              a batch carries the verification too\n"
+         "  -h, --help            show this help and exit\n"
+         "  -V, --version         show the version and the licence and exit\n"
          "\n"
-         "Exit status: 0 designed; 2 a usage error or an entry the form refuses; 4 a batch\n"
-         "had refused lines; 6 no data directory or a table that can not be read; 7 an\n"
-         "output (--png, --plot, standard output) could not be written.\n";
+         "Exit status: 0 designed; 1 out of memory; 2 a usage error or an entry the form\n"
+         "refuses; 4 a batch had refused lines; 5 no plot module for --plot; 6 no data\n"
+         "directory or a table that can not be read; 7 an output (--png, --plot, standard\n"
+         "output) could not be written.\n";
 }
 
 }  // namespace quillden

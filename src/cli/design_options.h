@@ -22,11 +22,13 @@ struct DesignOptions {
   // By EntryField: the text given, as it would be typed.
   std::array<std::optional<std::string>, kEntryFieldCount> entries;
   std::optional<OutputFormat> format;
-  std::optional<std::filesystem::path> png;
-  std::optional<std::string> batch;  // a file, or "-" for standard input
+  std::optional<std::filesystem::path> png;  // "-": standard output
+  std::optional<std::string> batch;          // a file, or "-" for standard input
   std::optional<std::filesystem::path> dataDirectory;
-  AnalysisOptions analysis;  // the verification, the capacitor rule, the plot
+  AnalysisOptions analysis;              // the verification, the capacitor rule, the plot
+  std::optional<PlotFormat> plotFormat;  // --plot-format, for --plot -
   bool help = false;
+  bool version = false;
 };
 
 // The option that gives each entry ("--f-low"); its batch column is RuleOf(field).column.

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <utility>
 
+#include "core/text/ascii_text.h"
 #include "core/text/cp437.h"
 #include "core/text/number_format.h"
 #include "core/text/shortest_float.h"
+#include "core/text/unit_text.h"
 
 namespace quillden {
 
@@ -78,9 +80,19 @@ void AppendCsvText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void AppendDesignText(std::string& out, const DesignResult& result) {
+void AppendDesignText(std::string& out, const DesignResult& result, TextCharset charset) {
   const DesignState& s = result.state;
   const SupplyDescriptor& supply = result.Supply();
+  // Each cell in the report's characters before it is padded, so the columns stay aligned.
+  const auto cell = [charset](const std::string& text) {
+    switch (charset) {
+      case TextCharset::Utf8:
+        return text;
+      case TextCharset::Ascii:
+        return AsciiText(text);
+    }
+    return text;
+  };
   out += std::string(supply.title) + "-supply capacitor-coupled noninverting amplifier, NE531N\n\n";
   AppendPadded(out, "", 8);
   AppendPadded(out, "Ideal", 20);
@@ -90,8 +102,8 @@ void AppendDesignText(std::string& out, const DesignResult& result) {
   for (std::size_t i = 0; i < result.componentCount; ++i) {
     const Component& c = result.components[i];
     AppendPadded(out, c.name, 8);
-    AppendPadded(out, ShortestString(c.ideal) + (c.IsResistor() ? " Ω" : " F"), 20);
-    AppendPadded(out, c.Shown() + (c.outside ? "*" : ""), 14);
+    AppendPadded(out, cell(ShortestEngineeringText(c.ideal, c.IsResistor() ? "Ω" : "F")), 20);
+    AppendPadded(out, cell(c.Shown() + (c.outside ? "*" : "")), 14);
     out += c.table->file->name;
     out += '\n';
     anyOutside = anyOutside || c.outside;

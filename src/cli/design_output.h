@@ -22,8 +22,11 @@ struct StateNumber {
 };
 extern const StateNumber kStateNumbers[25];
 
-// Components, their ideal and standard values with the panel's texts, then gain, signals, supply.
-void AppendDesignText(std::string& out, const DesignResult& result);
+// Components, their ideal values (the shortest decimal, with the prefix that fits) and standard
+// values with the panel's texts, then gain, signals, supply. In ASCII, the ohm sign is "ohm"
+// and micro "u" (AsciiText), the columns aligned as they stand.
+void AppendDesignText(std::string& out, const DesignResult& result,
+                      TextCharset charset = TextCharset::Utf8);
 
 // The keys of one design object, written into an object the caller has begun: "schema", "line"
 // (a batch's input line, when given), "supply", "request", "state", "components". Outputs that

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/text/ascii_text.h"
 #include "core/text/shortest_float.h"
 #include "core/text/unit_text.h"
 
@@ -122,13 +123,29 @@ VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOption
   return v;
 }
 
-void AppendVerificationText(std::string& out, const VerificationResult& result) {
+void AppendVerificationText(std::string& out, const VerificationResult& result,
+                            TextCharset charset) {
+  // The section is made in UTF-8, then spelt in the report's characters; only its labels are
+  // padded, and they are ASCII.
+  std::string utf8;
+  AppendVerificationUtf8(utf8, result);
+  switch (charset) {
+    case TextCharset::Utf8:
+      out += utf8;
+      return;
+    case TextCharset::Ascii:
+      out += AsciiText(utf8);
+      return;
+  }
+}
+
+void AppendVerificationUtf8(std::string& out, const VerificationResult& result) {
   const VerificationReport& r = result.report;
   const OpAmpModel& m = r.options.opAmp;
   out += "\nVerification: the circuit built from the standard values\n";
   Row(out, "Op-amp model",
       "A0 " + Figure(m.a0, "%.6g") + ", GBW " + HertzText(m.gbwHz) + ", slew rate " +
-          Figure(m.slewVPerUs, "%.4g") + " V/us");
+          Figure(m.slewVPerUs, "%.4g") + " V/\u00b5s");
   Row(out, "Tolerances",
       "resistors " + Figure(r.resistorTolerancePct) + " %, capacitors " +
           Figure(r.options.capacitorTolerancePct) + " %");

@@ -9,19 +9,22 @@
 #include <vector>
 
 #include "cli/json_writer.h"
+#include "core/analysis/bode_plot.h"
 #include "core/analysis/capacitor_choice.h"
 #include "core/analysis/verification.h"
 #include "core/design_request.h"
 #include "core/tables/table_set.h"
+#include "core/text/ascii_text.h"
 
 namespace quillden {
 
 struct AnalysisOptions {
-  VerificationOptions verification;  // the defaults, with what the options changed
-  bool monteCarloGiven = false;      // --mc-runs: a batch runs the Monte Carlo only then
-  bool verify = false;               // --verify: a batch carries the report
-  PartRules parts;                   // --caps
-  std::optional<std::filesystem::path> plot;
+  VerificationOptions verification;           // the defaults, with what the options changed
+  bool monteCarloGiven = false;               // --mc-runs: a batch runs the Monte Carlo only then
+  bool verify = false;                        // --verify: a batch carries the report
+  PartRules parts;                            // --caps
+  std::optional<std::filesystem::path> plot;  // "-": standard output
+  std::optional<PlotFormat> plotFormat;       // by the name's ending, or --plot-format
   std::vector<std::string> given;  // the verification options given, for the usage checks
 };
 
@@ -35,7 +38,11 @@ struct VerificationResult {
 VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOptions& options,
                                 bool monteCarlo);
 
-void AppendVerificationText(std::string& out, const VerificationResult& result);
+// The report's section in the text output, in the report's characters.
+void AppendVerificationText(std::string& out, const VerificationResult& result,
+                            TextCharset charset = TextCharset::Utf8);
+// The same section in UTF-8.
+void AppendVerificationUtf8(std::string& out, const VerificationResult& result);
 
 // The key "verification" and its object, in the object `json` is writing.
 void WriteVerificationJson(JsonWriter& json, const VerificationResult& result);

@@ -1,7 +1,5 @@
 #include "cli/result_png.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -27,8 +25,7 @@ class CaptureDevice : public Device {
 
 }  // namespace
 
-bool WriteResultPng(const DesignResult& result, const std::filesystem::path& path,
-                    std::string& reason) {
+std::string ResultPng(const DesignResult& result, std::string& reason) {
   CaptureDevice device;
   auto console = std::make_unique<Console>(device);
   Session session(*console);
@@ -47,14 +44,11 @@ bool WriteResultPng(const DesignResult& result, const std::filesystem::path& pat
   }
   if (!device.image) {
     reason = "the result screen was not drawn";
-    return false;
+    return "";
   }
-  errno = 0;
-  if (!WritePng(*device.image, path)) {
-    reason = errno != 0 ? std::strerror(errno) : "the image could not be written";
-    return false;
-  }
-  return true;
+  std::string bytes = EncodePng(*device.image);
+  if (bytes.empty()) reason = "the image could not be encoded";
+  return bytes;
 }
 
 }  // namespace quillden

@@ -7,12 +7,13 @@ binary=$1
 . "$(dirname "$0")/common.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8  # the text report is in ASCII under a locale that is not UTF-8
 traced=(--supply dual --f-low 60 --f-high 20000 --vin 1 --vout 10 --vcc 12 --load 10000)
 
 "$binary" design "${traced[@]}" > "$work/out" 2> "$work/err"
 expect_eq 0 $? "exit status of the traced request"
 [ ! -s "$work/err" ] || fail "stderr: $(cat "$work/err")"
-expect_file_has "$work/out" "R1      22500 Ω             22.6 KΩ       1RESARY.DAT"
+expect_file_has "$work/out" "R1      22.5 kΩ             22.6 KΩ       1RESARY.DAT"
 
 "$binary" design "${traced[@]}" --format json > "$work/json"
 python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert d["state"]["r1Std"] == 22600, d' \
@@ -20,11 +21,11 @@ python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert d["state"
 
 "$binary" design "${traced[@]/20000/2000000}" --vout 17.6 > "$work/out" 2> "$work/err"
 expect_eq 2 $? "exit status of a refused entry"
-expect_eq "quillden: --vout is given twice" "$(head -1 "$work/err")" "a repeated option"
+expect_eq "quillden design: --vout is given twice" "$(head -1 "$work/err")" "a repeated option"
 "$binary" design --supply dual --f-low 60 --f-high 2000000 --vin 1 --vout 17.6 --vcc 12 \
   --load 10000 > "$work/out" 2> "$work/err"
 expect_eq 2 $? "exit status of a refused entry"
-expect_eq "quillden: --vout: Highest expected frequency limits output to 17.5 volts pk-pk" \
+expect_eq "quillden design: --vout: Highest expected frequency limits output to 17.5 volts pk-pk" \
   "$(cat "$work/err")" "the refusal"
 [ ! -s "$work/out" ] || fail "stdout after a refusal"
 

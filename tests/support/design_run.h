@@ -20,11 +20,13 @@ struct DesignOutcome {
 };
 
 // `input` is what standard input holds. The tables come from the build's data directory unless
-// `dataDirectory` names another, or from `tables` where given.
+// `dataDirectory` names another, or from `tables` where given. The text report is in UTF-8
+// unless `charset` says otherwise, whatever the locale the tests run in.
 inline DesignOutcome RunDesign(const std::vector<std::string>& arguments,
                                const std::string& input = "",
                                std::optional<std::filesystem::path> dataDirectory = std::nullopt,
-                               TableSet* tables = nullptr) {
+                               TableSet* tables = nullptr,
+                               TextCharset charset = TextCharset::Utf8) {
   char* outText = nullptr;
   char* errText = nullptr;
   std::size_t outSize = 0, errSize = 0;
@@ -36,7 +38,7 @@ inline DesignOutcome RunDesign(const std::vector<std::string>& arguments,
   DesignOutcome outcome;
   outcome.status = RunDesignCommand(
       arguments, dataDirectory.value_or(std::filesystem::path(QUILLDEN_TEST_DATA_DIR)),
-      "/nonexistent/quillden", DesignStreams{in, out, err}, tables);
+      "/nonexistent/quillden", DesignStreams{in, out, err, charset}, tables);
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);

@@ -170,13 +170,13 @@ TEST(DesignBatch, HeadersThatCanNotBeUsed) {
     std::string input, error;
   };
   for (const Case& c : {
-           Case{"", "quillden: --batch: -: no header line"},
+           Case{"", "quillden design: --batch: -: no header line"},
            Case{"supply,fLow,fHigh,vinPkPk,voutPkPk,vcc\n",
-                "quillden: --batch: -: the header lacks loadOhms"},
+                "quillden design: --batch: -: the header lacks loadOhms"},
            Case{"supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,colour\n",
-                "quillden: --batch: -: the header's column 'colour' is none of "},
+                "quillden design: --batch: -: the header's column 'colour' is none of "},
            Case{"supply,fLow,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n",
-                "quillden: --batch: -: the header names 'fLow' twice"},
+                "quillden design: --batch: -: the header names 'fLow' twice"},
        }) {
     const auto outcome = RunDesign({"--batch", "-"}, c.input);
     EXPECT_EQ(outcome.status, kExitUsage) << c.input;
@@ -185,9 +185,9 @@ TEST(DesignBatch, HeadersThatCanNotBeUsed) {
   }
   const auto noFile = RunDesign({"--batch", "/nonexistent/requests.csv"});
   EXPECT_EQ(noFile.status, kExitUsage);
-  EXPECT_EQ(
-      noFile.err,
-      "quillden: --batch: can not read /nonexistent/requests.csv: No such file or directory\n");
+  EXPECT_EQ(noFile.err,
+            "quillden design: --batch: can not read /nonexistent/requests.csv: No such file or "
+            "directory\n");
 }
 
 // Lines of every length across the reader's blocks (it reads 128 KiB at a time): no line is

@@ -64,7 +64,7 @@ TEST_P(DesignRefusal, NamesTheOptionWithTheFormsMessage) {
   const Refused& r = GetParam();
   const auto outcome = RunDesign(Request(r.changes, r.supply));
   EXPECT_EQ(outcome.status, kExitUsage);
-  EXPECT_EQ(outcome.err, "quillden: " + r.message + "\n");
+  EXPECT_EQ(outcome.err, "quillden design: " + r.message + "\n");
   EXPECT_EQ(outcome.out, "");
 }
 
@@ -197,22 +197,23 @@ TEST(DesignCommand, UsageErrors) {
     std::string error;  // the first line on stderr
   };
   const std::vector<Case> cases = {
-      {Request({{"--vout", ""}}), "quillden: missing --vout"},
-      {{"--supply", "dual"}, "quillden: missing --f-low --f-high --vin --vout --vcc --load"},
-      {Request({{"--supply", "both"}}), "quillden: --supply: 'both' is neither dual nor single"},
+      {Request({{"--vout", ""}}), "quillden design: missing --vout"},
+      {{"--supply", "dual"}, "quillden design: missing --f-low --f-high --vin --vout --vcc --load"},
+      {Request({{"--supply", "both"}}),
+       "quillden design: --supply: 'both' is neither dual nor single"},
       {Request({{"--format", "xml"}}),
-       "quillden: --format: 'xml' is none of text, json, csv, jsonl, spice"},
+       "quillden design: --format: 'xml' is none of text, json, csv, jsonl, spice"},
       {Request({{"--format", "jsonl"}}),
-       "quillden: --format: jsonl is for --batch; one design is text, json or csv"},
-      {Request({{"--colour", "red"}}), "quillden: unknown option '--colour'"},
-      {{"--supply", "dual", "--supply", "single"}, "quillden: --supply is given twice"},
-      {{"--vin"}, "quillden: --vin needs a value"},
+       "quillden design: --format: jsonl is for --batch; one design is text, json, csv or spice"},
+      {Request({{"--colour", "red"}}), "quillden design: unknown option '--colour'"},
+      {{"--supply", "dual", "--supply", "single"}, "quillden design: --supply is given twice"},
+      {{"--vin"}, "quillden design: --vin needs a value"},
       {{"--batch", "-", "--vin", "1", "--png", "x.png"},
-       "quillden: --batch reads its requests from its file; leave out --vin --png"},
+       "quillden design: --batch reads its requests from its file; leave out --vin --png"},
       {{"--batch", "-", "--format", "text"},
-       "quillden: --format: a batch is written as csv or jsonl"},
-      {{"--", "--supply", "dual"}, "quillden: unexpected argument '--supply'"},
-      {{"stray"}, "quillden: unexpected argument 'stray'"},
+       "quillden design: --format: a batch is written as csv or jsonl"},
+      {{"--", "--supply", "dual"}, "quillden design: unexpected argument '--supply'"},
+      {{"stray"}, "quillden design: unexpected argument 'stray'"},
   };
   for (const Case& c : cases) {
     const auto outcome = RunDesign(c.arguments);
@@ -260,11 +261,11 @@ TEST(DesignCommand, TextTableOfTheTracedRequest) {
       "Dual-supply capacitor-coupled noninverting amplifier, NE531N\n"
       "\n"
       "        Ideal               Standard      Table\n"
-      "R1      22500 Ω             22.6 KΩ       1RESARY.DAT\n"
-      "R2      225000 Ω            226 KΩ        1RESARY.DAT\n"
-      "R3      25000 Ω             24.9 KΩ       1RESARY.DAT\n"
-      "C1      1.1777777e-06 F     1.2 uf        CAPTRARY.DAT\n"
-      "C2      2.6499998e-07 F     .27 uf        CAPTRARY.DAT\n"
+      "R1      22.5 kΩ             22.6 KΩ       1RESARY.DAT\n"
+      "R2      225 kΩ              226 KΩ        1RESARY.DAT\n"
+      "R3      25 kΩ               24.9 KΩ       1RESARY.DAT\n"
+      "C1      1.1777777 µF        1.2 uf        CAPTRARY.DAT\n"
+      "C2      264.99998 nF        .27 uf        CAPTRARY.DAT\n"
       "\n"
       "Gain    10\n"
       "Vout    10 Vpk-pk\n"
@@ -273,7 +274,7 @@ TEST(DesignCommand, TextTableOfTheTracedRequest) {
       // The figures as verification_test.cpp checks them by hand.
       "\n"
       "Verification: the circuit built from the standard values\n"
-      "  Op-amp model        A0 60000, GBW 1 MHz, slew rate 110 V/us\n"
+      "  Op-amp model        A0 60000, GBW 1 MHz, slew rate 110 V/µs\n"
       "  Tolerances          resistors 1 %, capacitors 10 %\n"
       "  Mid-band gain       10.0746 (+0.746 % from the request)\n"
       "  Worst case          9.89494 to 10.2579 (resistors at the ends of 1 %)\n"
@@ -305,7 +306,7 @@ TEST(DesignCommand, OutsideTheTableIsMarked) {
 TEST(DesignCommand, LowestFrequencyBelow60IsStoredAs60AndSaid) {
   const auto outcome = RunDesign(Request({{"--f-low", "30"}, {"--format", "json"}}));
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err, "quillden: --f-low: below 60, stored as 60 (the form's default)\n");
+  EXPECT_EQ(outcome.err, "quillden design: --f-low: below 60, stored as 60 (the form's default)\n");
   EXPECT_NE(outcome.out.find("\"request\":{\"fLow\":60,"), std::string::npos) << outcome.out;
 }
 
@@ -386,7 +387,7 @@ TEST(DesignCommand, PngThatCanNotBeWritten) {
   const auto outcome = RunDesign(Request({{"--png", path}}));
   EXPECT_EQ(outcome.status, kExitOutputFailed);
   EXPECT_EQ(outcome.err,
-            "quillden: --png: can not write " + path + ": No such file or directory\n");
+            "quillden design: --png: can not write " + path + ": No such file or directory\n");
   EXPECT_EQ(outcome.out, "");
 }
 
@@ -395,7 +396,7 @@ TEST(DesignCommand, TablesThatCanNotBeRead) {
   ScratchDirectory dir;
   const auto missing = RunDesign(Request(), "", dir.Path());
   EXPECT_EQ(missing.status, kExitNoDataDirectory);
-  EXPECT_EQ(missing.err, "quillden: can not read the standard-value table " +
+  EXPECT_EQ(missing.err, "quillden design: can not read the standard-value table " +
                              (dir.Path() / "1RESARY.DAT").string() + " (no such file)\n");
   EXPECT_EQ(missing.out, "");
 

@@ -9,11 +9,13 @@
 #include "core/exit_status.h"
 #include "support/design_run.h"
 #include "support/designed.h"
+#include "unit/table_fixtures.h"
 
 namespace quillden {
 namespace {
 
 using testing::RunDesign;
+using testing::ScratchDirectory;
 
 std::vector<std::string> Traced(std::vector<std::string> more = {}, std::string supply = "dual") {
   std::vector<std::string> arguments = {"--supply", supply,  "--f-low", "60",     "--f-high",
@@ -98,25 +100,26 @@ TEST(DesignVerification, OptionValuesOutOfBoundsAreUsageErrors) {
     return a;
   };
   const UsageCase cases[] = {
-      {Traced({"--opamp-a0", "0"}), "quillden: --opamp-a0: '0' is not a number above 0"},
-      {Traced({"--opamp-gbw", "fast"}), "quillden: --opamp-gbw: 'fast' is not a number above 0"},
-      {Traced({"--opamp-sr", "-5"}), "quillden: --opamp-sr: '-5' is not a number above 0"},
+      {Traced({"--opamp-a0", "0"}), "quillden design: --opamp-a0: '0' is not a number above 0"},
+      {Traced({"--opamp-gbw", "fast"}),
+       "quillden design: --opamp-gbw: 'fast' is not a number above 0"},
+      {Traced({"--opamp-sr", "-5"}), "quillden design: --opamp-sr: '-5' is not a number above 0"},
       {Traced({"--cap-tolerance", "100"}),
-       "quillden: --cap-tolerance: '100' is not a number above 0 and below 100"},
+       "quillden design: --cap-tolerance: '100' is not a number above 0 and below 100"},
       {Traced({"--gain-limit", "1E400"}),
-       "quillden: --gain-limit: '1E400' is not a number above 0"},
+       "quillden design: --gain-limit: '1E400' is not a number above 0"},
       {Traced({"--mc-runs", "1.5"}),
-       "quillden: --mc-runs: '1.5' is not a whole number from 0 to 10000000"},
+       "quillden design: --mc-runs: '1.5' is not a whole number from 0 to 10000000"},
       {Traced({"--mc-runs", "-1"}),
-       "quillden: --mc-runs: '-1' is not a whole number from 0 to 10000000"},
+       "quillden design: --mc-runs: '-1' is not a whole number from 0 to 10000000"},
       {Traced({"--seed", "x"}),
-       "quillden: --seed: 'x' is not a whole number from 0 to 18446744073709551615"},
-      {Traced({"--caps", "down"}), "quillden: --caps: 'down' is neither nearest nor up"},
-      {Traced({"--mc-runs", "5", "--mc-runs", "6"}), "quillden: --mc-runs is given twice"},
-      {with(batch, {"--mc-runs", "100"}), "quillden: --mc-runs needs --verify with --batch"},
-      {with(batch, {"--plot", "x.png"}), "quillden: --plot is for one design, not a batch"},
+       "quillden design: --seed: 'x' is not a whole number from 0 to 18446744073709551615"},
+      {Traced({"--caps", "down"}), "quillden design: --caps: 'down' is neither nearest nor up"},
+      {Traced({"--mc-runs", "5", "--mc-runs", "6"}), "quillden design: --mc-runs is given twice"},
+      {with(batch, {"--mc-runs", "100"}), "quillden design: --mc-runs needs --verify with --batch"},
+      {with(batch, {"--plot", "x.png"}), "quillden design: --plot is for one design, not a batch"},
       {with(batch, {"--format", "spice"}),
-       "quillden: --format: a batch is written as csv or jsonl"},
+       "quillden design: --format: a batch is written as csv or jsonl"},
   };
   for (const UsageCase& c : cases) {
     const auto outcome = RunDesign(c.arguments);
@@ -158,10 +161,10 @@ TEST(DesignVerification, CapacitorsUpThroughTheCommand) {
             std::string::npos)
       << outcome.out;
   const auto text = RunDesign(Traced({"--caps", "up"}, "single"));
-  EXPECT_NE(text.out.find("C3      1.05999995e-07 F    .12 uf        CAPTRARY.DAT\n"),
+  EXPECT_NE(text.out.find("C3      105.999995 nF       .12 uf        CAPTRARY.DAT\n"),
             std::string::npos)
       << text.out;
-  EXPECT_NE(text.out.find("  Capacitors up       C1 330 nF -> 390 nF, C2 2.7 uF -> 2.7 uF, "
+  EXPECT_NE(text.out.find("  Capacitors up       C1 330 nF -> 390 nF, C2 2.7 µF -> 2.7 µF, "
                           "C3 100 nF -> 120 nF\n"),
             std::string::npos)
       << text.out;
@@ -188,20 +191,25 @@ TEST(DesignVerification, BatchWithVerify) {
   EXPECT_EQ(fromBatch, single.out.substr(single.out.find(",\"supply\"")));
 }
 
-// Without its module (the test's program path has none) the plot is an output that could not
-// be written; a name that is neither .svg nor .png is refused before anything is designed.
+// Without its module (the test's program path has none) the plot can not be drawn here: the
+// environment's failure, and nothing else is written. A name that is neither .svg nor .png is
+// refused before anything is designed.
 TEST(DesignVerification, PlotErrors) {
-  const auto missing = RunDesign(Traced({"--plot", "/tmp/quillden-plot-test.png"}));
-  EXPECT_EQ(missing.status, kExitOutputFailed);
-  EXPECT_NE(missing.err.find("--plot: can not write /tmp/quillden-plot-test.png: this "
-                             "installation has no plot module"),
-            std::string::npos)
-      << missing.err;
+  ScratchDirectory dir;
+  const auto image = dir.Path() / "result.png";
+  const auto plot = dir.Path() / "plot.png";
+  const auto missing = RunDesign(Traced({"--plot", plot.string(), "--png", image.string()}));
+  EXPECT_EQ(missing.status, kExitEnvironment);
+  EXPECT_EQ(missing.err, "quillden design: --plot: can not draw " + plot.string() +
+                             ": this installation has no plot module (quillden-plot.so)\n");
   EXPECT_EQ(missing.out, "");
+  EXPECT_FALSE(std::filesystem::exists(image));
+  EXPECT_FALSE(std::filesystem::exists(plot));
   const auto named = RunDesign(Traced({"--plot", "plot.pdf"}));
   EXPECT_EQ(named.status, kExitUsage);
   EXPECT_EQ(named.err.substr(0, named.err.find('\n')),
-            "quillden: --plot: the plot's file name must end in .svg or .png");
+            "quillden design: --plot: the plot's file name must end in .svg or .png, or be - for "
+            "standard output");
 }
 
 }  // namespace
