@@ -226,11 +226,11 @@ std::string HelpText() {
   };
   static constexpr Status kStatuses[] = {
       {kExitSuccess, "quit from the menu, or a design printed"},
-      {kExitRunTimeError, "a run-time error was reported"},
+      {kExitRunTimeError, "a run-time error was reported, or memory ran out"},
       {kExitUsage, "a usage error, or a design request the entry checks reject"},
       {kExitKeysEnded, "the key file ended while the program waited for a key"},
       {kExitBatchRejected, "a design batch had rejected lines"},
-      {kExitEnvironment, "no usable terminal, no display for --window, no window module"},
+      {kExitEnvironment, "no usable terminal or display, no window or plot module"},
       {kExitNoDataDirectory, "no data directory that can be searched, or a table unreadable"},
       {kExitOutputFailed, "a dump or output file could not be written"},
       {kExitDeviceLost, "the terminal hung up or the display went away"},
@@ -239,7 +239,7 @@ std::string HelpText() {
   std::string text =
       "Usage: quillden [--data-dir DIR]              interactive, in this terminal\n"
       "       quillden --window [--data-dir DIR]     interactive, in an SDL2 window\n"
-      "       quillden --headless --keys FILE [--dump DIR] [--data-dir DIR]\n"
+      "       quillden --headless --keys FILE|- [--dump DIR] [--data-dir DIR]\n"
       "       quillden design OPTION...              one design from the command line\n"
       "       quillden --help | --version\n"
       "\n"
@@ -248,7 +248,8 @@ std::string HelpText() {
       "Options:\n"
       "  --window        show the program in a window instead of this terminal\n"
       "  --headless      no screen: type the keys of --keys FILE, dump the screens\n"
-      "  --keys FILE     the keys to type: a newline is ENTER, {Esc} {BS} ... keys\n"
+      "  --keys FILE     the keys to type (- for standard input): a newline is ENTER,\n"
+      "                  {Esc} {BS} ... keys\n"
       "  --dump DIR      write each screen waited on as DIR/NNN.txt, NNN.attr, NNN.png\n"
       "  --data-dir DIR  where the standard-value tables (1RESARY.DAT ...) are\n"
       "  -h, --help      show this help and exit\n"

@@ -1,6 +1,11 @@
 // quillden: designs a capacitor-coupled non-inverting AC amplifier around an NE531N op-amp.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -30,13 +35,15 @@ std::unique_ptr<HeadlessDevice> MakeHeadless(const Options& options, std::string
   status = kExitUsage;
   std::string reason;
   const auto text = ReadKeyFile(*options.keysFile, reason);
+  const std::string name =
+      *options.keysFile == "-" ? std::string("standard input") : options.keysFile->string();
   if (!text) {
-    error = "cannot read the key file " + options.keysFile->string() + ": " + reason;
+    error = "cannot read the key file " + name + ": " + reason;
     return nullptr;
   }
   auto keys = ParseKeyStream(*text, reason);
   if (!keys) {
-    error = options.keysFile->string() + ":" + reason;
+    error = name + ":" + reason;
     return nullptr;
   }
   if (options.dumpDirectory && !PrepareDumpDirectory(*options.dumpDirectory, error)) {
@@ -44,6 +51,30 @@ std::unique_ptr<HeadlessDevice> MakeHeadless(const Options& options, std::string
     return nullptr;
   }
   return std::make_unique<HeadlessDevice>(std::move(*keys), options.dumpDirectory);
+}
+
+// A standard stream the program was started without (`>&-`) is held by /dev/null opened the other
+// way round, so that no file the program opens takes its number (a report written into an
+// image) and every use of it still fails as on a closed stream: reads and writes give EBADF.
+void HoldClosedStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", (fd == STDIN_FILENO ? O_WRONLY : O_RDONLY));
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+
+// --help and --version: a text that can not be written is an output that failed.
+int PrintText(const std::string& text, const char* what) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) == 0 && written) return kExitSuccess;
+  std::fprintf(stderr, "quillden: can not write the %s: %s\n", what,
+               errno != 0 ? std::strerror(errno) : "write error");
+  return kExitOutputFailed;
 }
 
 int RunInteractive(Device& device, const std::filesystem::path& dataDirectory) {
@@ -66,23 +97,16 @@ int RunInteractive(Device& device, const std::filesystem::path& dataDirectory) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The program, with main's guards around it.
+int Main(int argc, char** argv) {
   std::string error;
   const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::cerr << UsageErrorText(error);
     return kExitUsage;
   }
-  if (options->help) {
-    std::cout << HelpText();
-    return kExitSuccess;
-  }
-  if (options->version) {
-    std::cout << VersionText();
-    return kExitSuccess;
-  }
+  if (options->help) return PrintText(HelpText(), "help");
+  if (options->version) return PrintText(VersionText(), "version");
   if (options->design) {
     return RunDesignCommand(options->designArguments, options->dataDirectory,
                             ExecutablePath(argv[0]));
@@ -124,4 +148,37 @@ int main(int argc, char** argv) {
     return kExitOutputFailed;
   }
   return status;
+}
+
+// Memory held back from the start and given back when an allocation first fails, so that the
+// exception reporting it can itself be made: the runtime's own reserve for that is made before
+// main and may have been refused where memory is that short.
+void* memoryReserve = nullptr;
+
+void OnAllocationFailure() {
+  std::free(memoryReserve);
+  memoryReserve = nullptr;
+  std::set_new_handler(nullptr);
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  memoryReserve = std::malloc(64 * 1024);
+  if (memoryReserve == nullptr) {
+    std::fputs("quillden: out of memory\n", stderr);
+    return kExitRunTimeError;
+  }
+  std::set_new_handler(OnAllocationFailure);
+  HoldClosedStandardStreams();
+  // Past the file size limit (ulimit -f) a write fails with "File too large", which the
+  // program reports as it reports every failed write, instead of ending it by a signal.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("quillden: out of memory\n", stderr);
+    return kExitRunTimeError;
+  }
 }

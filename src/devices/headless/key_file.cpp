@@ -42,16 +42,21 @@ std::string Shown(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> ReadKeyFile(const std::filesystem::path& path, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     reason = std::strerror(errno);
     return std::nullopt;
   }
+  // Standard input stays open: only a file opened here is closed here.
+  const auto finish = [&](std::optional<std::string> text) {
+    if (!standardInput) ::close(fd);
+    return text;
+  };
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
     reason = std::strerror(EISDIR);
-    return std::nullopt;
+    return finish(std::nullopt);
   }
   std::string text;
   char buffer[65536];
@@ -61,20 +66,17 @@ std::optional<std::string> ReadKeyFile(const std::filesystem::path& path, std::s
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       reason = std::strerror(errno);
-      ::close(fd);
-      return std::nullopt;
+      return finish(std::nullopt);
     }
     if (got == 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
     if (text.size() > kKeyFileLimit) {
-      ::close(fd);
       reason = "larger than 1 MiB (" + std::to_string(kKeyFileLimit) +
                " bytes), the limit for key files";
-      return std::nullopt;
+      return finish(std::nullopt);
     }
   }
-  ::close(fd);
-  return text;
+  return finish(std::move(text));
 }
 
 std::optional<std::vector<Key>> ParseKeyStream(std::string_view text, std::string& error) {

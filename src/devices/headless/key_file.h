@@ -16,8 +16,9 @@ namespace quillden {
 // such as /dev/zero) is refused after reading one byte more than this.
 inline constexpr std::size_t kKeyFileLimit = std::size_t{1} << 20;  // 1 MiB
 
-// The whole of the key file at `path`. nullopt with `reason` set when it can not be opened or
-// read, is a directory, or holds more than kKeyFileLimit bytes.
+// The whole of the key file at `path`, or of standard input where `path` is "-". nullopt with
+// `reason` set when it can not be opened or read, is a directory, or holds more than
+// kKeyFileLimit bytes.
 std::optional<std::string> ReadKeyFile(const std::filesystem::path& path, std::string& reason);
 
 // A key stream: every character typed as it stands (UTF-8 mapped to CP437), a newline (LF or
