@@ -67,8 +67,17 @@ void HoldClosedStandardStreams() {
   }
 }
 
+// For what writes files (the design command, the headless dumps, the help): past the file
+// size limit (ulimit -f) a write fails with "File too large", which the program reports as it
+// reports every failed write, instead of ending by SIGXFSZ. The terminal and the window write no
+// file, and keep the signal's default as every other signal that ends the program.
+void WriteFilesPastTheSizeLimit() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 // --help and --version: a text that can not be written is an output that failed.
 int PrintText(const std::string& text, const char* what) {
+  WriteFilesPastTheSizeLimit();
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   if (std::fflush(stdout) == 0 && written) return kExitSuccess;
@@ -108,6 +117,7 @@ int Main(int argc, char** argv) {
   if (options->help) return PrintText(HelpText(), "help");
   if (options->version) return PrintText(VersionText(), "version");
   if (options->design) {
+    WriteFilesPastTheSizeLimit();
     return RunDesignCommand(options->designArguments, options->dataDirectory,
                             ExecutablePath(argv[0]));
   }
@@ -123,6 +133,7 @@ int Main(int argc, char** argv) {
   int failure = kExitEnvironment;
   switch (options->device) {
     case Options::DeviceKind::Headless:
+      WriteFilesPastTheSizeLimit();
       device = MakeHeadless(*options, error, failure);
       headless = static_cast<HeadlessDevice*>(device.get());
       break;
@@ -172,9 +183,6 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(OnAllocationFailure);
   HoldClosedStandardStreams();
-  // Past the file size limit (ulimit -f) a write fails with "File too large", which the
-  // program reports as it reports every failed write, instead of ending it by a signal.
-  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return Main(argc, argv);
   } catch (const std::bad_alloc&) {

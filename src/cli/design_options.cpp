@@ -77,7 +77,7 @@ constexpr OptionRow kOptions[] = {
     {"plot", kPlot, true, OptionValue::File},
     {"help", kHelp, false},
     {"version", kVersion, false},
-    {"plot-format", kPlotFormat, true},
+    {"plot-format", kPlotFormat, true, OptionValue::Choice, "svg png"},
 };
 
 std::string Dashed(int id);
