@@ -43,7 +43,7 @@ given_twice --data-dir design --data-dir "$QUILLDEN_BUILD_DIR/data" --supply dua
   --data-dir "$QUILLDEN_BUILD_DIR/data"
 "$binary" design --supply dual --supply single 2> "$work/err"
 expect_eq 2 $? "status of the design command with --supply twice"
-expect_eq "quillden: --supply is given twice" "$(head -1 "$work/err")" "design's option twice"
+expect_eq "quillden design: --supply is given twice" "$(head -1 "$work/err")" "design's option twice"
 
 "$binary" --help > "$work/help"
 expect_eq 0 $? "--help"
