@@ -7,13 +7,6 @@
 
 #include "core/exit_status.h"
 
-#ifndef QUILLDEN_VERSION
-#define QUILLDEN_VERSION "unknown"
-#endif
-#ifndef QUILLDEN_COPYRIGHT_FILE
-#error "QUILLDEN_COPYRIGHT_FILE: the installed copyright file, from the build's install prefix"
-#endif
-
 namespace quillden {
 
 namespace {
@@ -265,15 +258,6 @@ std::string HelpText() {
   text += "  128+N ended by signal N, after the terminal was given back as it was\n";
   text += "\nThe full manual: man quillden\n";
   return text;
-}
-
-std::string VersionText() {
-  return "quillden " QUILLDEN_VERSION
-         "\n"
-         "Copyright (c) 2026 the quillden developers. MIT License.\n"
-         "The 8 x 16 glyphs are converted from Terminus Font, Copyright (c) 2010-2014\n"
-         "Dimitar Toshkov Zhekov, under the SIL Open Font License 1.1.\n"
-         "Both licences in full: " QUILLDEN_COPYRIGHT_FILE "\n";
 }
 
 std::string UsageErrorText(const std::string& error) {

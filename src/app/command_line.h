@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/option_table.h"
+#include "app/version_text.h"
 
 namespace quillden {
 
@@ -33,8 +34,6 @@ std::vector<OptionSpec> ProgramOptionSpecs();
 
 // `--help`: every line within 80 columns.
 std::string HelpText();
-// `--version`: the version (from the build) and the licence.
-std::string VersionText();
 // What a usage error prints on stderr: the fault, then where the help is.
 std::string UsageErrorText(const std::string& error);
 

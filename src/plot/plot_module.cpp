@@ -1,7 +1,5 @@
 #include "plot/plot_module.h"
 
-#include <new>
-
 #include "devices/module_loader.h"
 
 namespace quillden {
@@ -18,18 +16,6 @@ std::optional<PlotModule> PlotModule::Load(const std::filesystem::path& executab
     return std::nullopt;
   }
   return PlotModule(draw);
-}
-
-bool PlotModule::Draw(const BodePlotData& plot, PlotFormat format, std::string& bytes,
-                      std::string& reason) const {
-  switch (draw_(&plot, static_cast<int>(format), &bytes, &reason)) {
-    case kPlotDrawn:
-      return true;
-    case kPlotOutOfMemory:
-      throw std::bad_alloc();
-    default:
-      return false;
-  }
 }
 
 }  // namespace quillden

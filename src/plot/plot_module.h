@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ enum PlotDrawStatus : int { kPlotDrawn = 0, kPlotFailed = 1, kPlotOutOfMemory = 
 extern "C" int QuilldenDrawBodePlot(const BodePlotData* plot, int format, std::string* bytes,
                                     std::string* error);
 
+// Loaded only where a plot is wanted; the web page's build has a Load of its own, which hands
+// the plot's curves to the page.
 class PlotModule {
  public:
   // The module beside the executable, where an installation puts it, or in the directory
@@ -29,7 +32,16 @@ class PlotModule {
   // The plot's file in `bytes`; false with `reason` set when cairo could not draw it. Throws
   // std::bad_alloc when memory ran out, as any other allocation would.
   bool Draw(const BodePlotData& plot, PlotFormat format, std::string& bytes,
-            std::string& reason) const;
+            std::string& reason) const {
+    switch (draw_(&plot, static_cast<int>(format), &bytes, &reason)) {
+      case kPlotDrawn:
+        return true;
+      case kPlotOutOfMemory:
+        throw std::bad_alloc();
+      default:
+        return false;
+    }
+  }
 
  private:
   using DrawFunction = int (*)(const BodePlotData*, int, std::string*, std::string*);

@@ -1,6 +1,6 @@
 // In the page the design command's images are not files: `--png` hands the result screen's
 // pixels, and `--plot` the plot's curves, to the page, which draws them itself (a canvas and an
-// SVG). The web build links these in place of the PNG encoder and the plot module.
+// SVG). The web build links these in place of the PNG encoder and the plot module's loader.
 #pragma once
 
 #include <optional>

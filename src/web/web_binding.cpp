@@ -115,8 +115,9 @@ EMSCRIPTEN_KEEPALIVE int QuilldenDesign(const unsigned char* packed, int size) {
   outputs = {};
   quillden::MemoryStream out, err;
   std::FILE* in = std::fopen("/dev/null", "r");
-  const int status = quillden::RunDesignCommand(arguments, std::nullopt, quillden::kExecutable,
-                                                {in, out.file, err.file}, &quillden::Tables());
+  const int status = quillden::RunDesignCommand(
+      arguments, std::nullopt, quillden::kExecutable,
+      {in, out.file, err.file, quillden::TextCharset::Utf8}, &quillden::Tables());
   if (in != nullptr) std::fclose(in);
   Last().out = out.Close();
   Last().err = err.Close();
