@@ -217,7 +217,7 @@ function minusThreeDb(p, d) {
 
 function legend(p, d) {
   const entries = [['standard values', 0], ['ideal values', 1]];
-  if (d.spreadRuns > 0) entries.push([`Monte Carlo 1\u201399 % (${d.spreadRuns} runs)`, 2]);
+  if (d.spreadRuns > 0) entries.push([d.spreadText, 2]);
   entries.push(['fLow, fHigh', 3], ['\u22123 dB below mid-band', 4]);
   const width = Math.max(...entries.map(([t]) => textWidth(t, 11.5)));
   const row = 18;

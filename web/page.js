@@ -86,10 +86,20 @@ class DesignCommand {
         spreadLowDb: series(3), spreadHighDb: series(4), standardPhase: series(5),
         idealPhase: series(6), spreadLowPhase: series(7), spreadHighPhase: series(8),
         title: texts[0], subtitle: texts[1], fLowText: texts[2], fHighText: texts[3],
-        lowerEdgeText: texts[4], upperEdgeText: texts[5], decadeTexts: texts.slice(6),
+        lowerEdgeText: texts[4], upperEdgeText: texts[5], spreadText: texts[6],
+        decadeTexts: texts.slice(7),
       };
     }
     return result;
+  }
+
+  // A component's ideal value as the command's text report writes it.
+  idealText(value, resistor) {
+    const p = this.module._QuilldenIdealText(value, resistor ? 1 : 0);
+    const heap = this.module.HEAPU8;
+    let end = p;
+    while (heap[end] !== 0) end += 1;
+    return this.decoder.decode(heap.subarray(p, end));
   }
 
   palette() {
@@ -346,13 +356,13 @@ class Page {
     const rows = [];
     let outside = false;
     for (const c of design.components || []) {
-      const unit = c.name.startsWith('R') ? ' Ω' : ' F';
       const tr = document.createElement('tr');
       const th = document.createElement('th');
       th.scope = 'row';
       th.textContent = c.name;
       tr.append(th);
-      for (const text of [shortestText(c.ideal) + unit, c.shown + (c.outside ? ' *' : ''),
+      const ideal = this.command.idealText(c.ideal, c.name.startsWith('R'));
+      for (const text of [ideal, c.shown + (c.outside ? '*' : ''),
         c.table]) {
         const td = document.createElement('td');
         td.textContent = text;

@@ -366,16 +366,7 @@ struct LegendEntry {
 
 std::vector<LegendEntry> LegendEntries(const BodePlotData& d) {
   std::vector<LegendEntry> entries{{"standard values", 0}, {"ideal values", 1}};
-  if (d.spreadRuns > 0) {
-    // The envelope's circuits vary every part, capacitors too, where the report's Monte Carlo
-    // varies the gain network; both take the same number of runs, up to what drawing allows.
-    std::string runs = std::to_string(d.spreadRuns) + " circuits, every part varied";
-    if (d.spreadRuns < d.monteCarloRuns) {
-      runs = "the first " + std::to_string(d.spreadRuns) + " of " +
-             std::to_string(d.monteCarloRuns) + " circuits";
-    }
-    entries.push_back({"Monte Carlo 1\u201399 %: " + runs, 2});
-  }
+  if (d.spreadRuns > 0) entries.push_back({d.spreadLabel, 2});
   entries.push_back({"fLow, fHigh", 3});
   entries.push_back({"\u22123 dB below mid-band", 4});
   return entries;

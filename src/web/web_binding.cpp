@@ -77,12 +77,13 @@ void PackPlot(const BodePlotData& p, std::vector<double>& packed) {
 }
 
 // The plot's texts, one a line, as the plot module writes them: the title, the subtitle, the
-// fLow and fHigh markers, the lower and upper -3 dB edges (empty where none), then the frequency
-// axis's label at each whole decade from the first frequency's to the last one's.
+// fLow and fHigh markers, the lower and upper -3 dB edges (empty where none), the envelope's
+// legend entry (empty where none), then the frequency axis's label at each whole decade from the
+// first frequency's to the last one's.
 std::string PlotTexts(const BodePlotData& p) {
   std::string texts = p.title + "\n" + p.subtitle + "\nfLow " + HertzText(p.fLow) + "\nfHigh " +
                       HertzText(p.fHigh) + "\n" + (p.fLower3dB ? HertzText(*p.fLower3dB) : "") +
-                      "\n" + (p.fUpper3dB ? HertzText(*p.fUpper3dB) : "");
+                      "\n" + (p.fUpper3dB ? HertzText(*p.fUpper3dB) : "") + "\n" + p.spreadLabel;
   if (p.hz.empty()) return texts;
   const int first = static_cast<int>(std::floor(std::log10(p.hz.front()) + 1e-9));
   const int last = static_cast<int>(std::ceil(std::log10(p.hz.back()) - 1e-9));
@@ -174,6 +175,14 @@ EMSCRIPTEN_KEEPALIVE const char* QuilldenPlotTexts() {
 }
 EMSCRIPTEN_KEEPALIVE int QuilldenPlotTextsSize() {
   return static_cast<int>(Last().plotTexts.size());
+}
+
+// A component's ideal value as the text report's Ideal column writes it ("22.5 kΩ"); the
+// page's parts table shows it. `value` is the JSON's number, which reads back to the float.
+EMSCRIPTEN_KEEPALIVE const char* QuilldenIdealText(double value, int resistor) {
+  static std::string text;
+  text = quillden::ShortestEngineeringText(static_cast<float>(value), resistor ? "\u03a9" : "F");
+  return text.c_str();
 }
 
 }  // extern "C"

@@ -311,6 +311,22 @@ describe('the page as a person uses it', () => {
     assert.equal(await envelopes(), 2);
   });
 
+  test('the parts table is the text report\'s table of parts', async () => {
+    for (const request of [TRACED, { ...TRACED, supply: 'single', caps: 'up' }]) {
+      await open(request);
+      const rows = await page.locator('#parts-table tbody tr').evaluateAll((trs) =>
+        trs.map((tr) => [...tr.children].map((cell) => cell.textContent.trim())));
+      // The report's rows: name, ideal, standard and table, in columns of two blanks or more.
+      const text = runNative(nativeArgs(request)).out.split('\n');
+      const first = text.findIndex((line) => /^\s+Ideal\s+Standard\s+Table$/.test(line)) + 1;
+      const report = [];
+      for (let i = first; text[i] !== '' && !text[i].startsWith('*'); i += 1) {
+        report.push(text[i].trim().split(/\s{2,}/));
+      }
+      assert.deepEqual(rows, report);
+    }
+  });
+
   test('the downloads are the command\'s outputs', async () => {
     await open({ ...TRACED, supply: 'single', caps: 'up' });
     const request = { ...TRACED, supply: 'single', caps: 'up' };

@@ -51,6 +51,16 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
   p.monteCarloRuns = report.options.monteCarloRuns;
   p.spreadRuns = std::min(report.options.monteCarloRuns, kPlotSpreadRuns);
   if (p.spreadRuns > 0) {
+    // The envelope's circuits vary every part, capacitors too, where the report's Monte Carlo
+    // varies the gain network; both take the same number of runs, up to what drawing allows.
+    std::string runs = std::to_string(p.spreadRuns) + " circuits, every part varied";
+    if (p.spreadRuns < p.monteCarloRuns) {
+      runs = "the first " + std::to_string(p.spreadRuns) + " of " +
+             std::to_string(p.monteCarloRuns) + " circuits";
+    }
+    p.spreadLabel = "Monte Carlo 1\u201399 %: " + runs;
+  }
+  if (p.spreadRuns > 0) {
     MonteCarloSampler sampler(standard, report.resistorTolerancePct,
                               report.options.capacitorTolerancePct, report.options.seed);
     std::vector<CircuitValues> circuits;
