@@ -176,7 +176,14 @@ VerificationReport Verify(const DesignState& state, SupplyMode mode,
   r.headroomPkPk = HeadroomPkPk(state.vcc, mode);
   r.fullPowerHz = opAmp.slewVPerUs * 1e6 / (std::numbers::pi * r.requestedPkPk);
 
+  r.noise =
+      AnalyseNoise(circuit, opAmp, options.temperatureK, state.fLow, state.fHigh, r.requestedPkPk);
+  r.dc = AnalyseDc(circuit, opAmp, state.vcc, r.resistorTolerancePct, r.headroomPkPk);
+
   AddWarnings(r, state, outside);
+  if (std::string m = DcOffsetHeadroomMessage(r.dc, r.requestedPkPk); !m.empty()) {
+    r.warnings.push_back({kDcOffsetHeadroomCode, std::move(m)});
+  }
   return r;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/analysis/circuit.h"
+#include "core/analysis/dc_offset.h"
+#include "core/analysis/noise.h"
 #include "core/analysis/opamp_model.h"
 
 namespace quillden {
@@ -18,6 +20,7 @@ struct VerificationOptions {
   int monteCarloRuns = 10000;  // 0: no Monte Carlo
   std::uint64_t seed = 1;
   double gainLimitPct = 5;
+  double temperatureK = kDefaultTemperatureK;  // of every resistor's thermal noise
 };
 
 // The resistors' tolerance: the request's when it is above 0, else that of the 1 % table.
@@ -97,6 +100,8 @@ struct VerificationReport {
   std::optional<double> fLower3dB, fUpper3dB;
   ResponsePoint atFLow, atFHigh;
   double requestedPkPk = 0, limitPkPk = 0, headroomPkPk = 0, fullPowerHz = 0;
+  NoiseReport noise;
+  DcReport dc;
   std::vector<Warning> warnings;
 };
 
