@@ -125,7 +125,8 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
         AppendVerificationText(report, verification, charset);
         break;
       case OutputFormat::Spice:
-        report += SpiceDeck(result.state, result.mode, options.analysis.verification.opAmp);
+        report += SpiceDeck(result.state, result.mode, options.analysis.verification.opAmp,
+                            options.analysis.verification.temperatureK);
         break;
     }
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/analysis/circuit.h"
+#include "core/analysis/dc_offset.h"
 #include "core/text/shortest_float.h"
 
 namespace quillden {
@@ -19,10 +20,33 @@ std::string Number(Value value) {
   return ShortestString(value);
 }
 
+// A resistor whose thermal noise at `temperatureK` has the density `density`: 4kTR = e^2 for a
+// voltage, 4kT/R = i^2 for a current. A density of 0 is a noiseless resistor.
+std::string NoiseResistor(double density, bool voltage, double temperatureK) {
+  if (!(density > 0)) return "1 noisy=0";
+  const double fourKT = 4 * kBoltzmannJPerK * temperatureK;
+  return Number(voltage ? density * density / fourKT : fourKT / (density * density));
+}
+
+// The op-amp's inputs: Vos in series with (+) (inp -> inpo), the bias currents drawn from each
+// input, en in series with (+) (inpo -> inpn, where the amplifier senses it) and each input's
+// current noise.
+std::string InputErrors(const OpAmpModel& opAmp, double temperatureK) {
+  const std::string currentNoise = NoiseResistor(opAmp.inAPerRtHz, false, temperatureK);
+  return "* offset voltage, bias currents, voltage noise (REN) and current noise (RINP, RINN)\n"
+         "VOS inpo inp DC " +
+         Number(opAmp.vosV) + "\nIBP inp 0 DC " + Number(opAmp.ibA + opAmp.iosA / 2) +
+         "\nIBN inn 0 DC " + Number(opAmp.ibA - opAmp.iosA / 2) + "\nREN inpo inpn " +
+         NoiseResistor(opAmp.enVPerRtHz, true, temperatureK) + "\nRINP noisep 0 " + currentNoise +
+         "\nVINP noisep 0 DC 0\nFINP inp 0 VINP 1\n"
+         "RINN noisen 0 " +
+         currentNoise + "\nVINN noisen 0 DC 0\nFINN inn 0 VINN 1\n";
+}
+
 // The op-amp as the analysis models it: a transconductance into a resistor and capacitor whose
 // pole is GBW / A0, then a unity buffer. The transconductance saturates at the current that
 // charges the capacitor at the slew rate (tanh keeps its small-signal gain exactly gm).
-std::string OpAmpSubcircuit(const OpAmpModel& opAmp) {
+std::string OpAmpSubcircuit(const OpAmpModel& opAmp, double temperatureK) {
   constexpr double kPoleOhms = 1e6;
   const double gm = opAmp.a0 / kPoleOhms;
   const double poleFarads = 1 / (2 * std::numbers::pi * opAmp.PoleHz() * kPoleOhms);
@@ -30,12 +54,12 @@ std::string OpAmpSubcircuit(const OpAmpModel& opAmp) {
   return "* IC1, NE531N: single-pole model, A0 " + Number(opAmp.a0) + ", GBW " +
          Number(opAmp.gbwHz) + " Hz, slew rate " + Number(opAmp.slewVPerUs) +
          " V/us\n"
-         ".subckt ne531 inp inn out vcc vee\n"
-         "BGM 0 pole I = " +
-         Number(maxAmps) + " * tanh(" + Number(gm / maxAmps) +
-         " * (V(inp) - V(inn)))\n"
+         ".subckt ne531 inp inn out vcc vee\n" +
+         InputErrors(opAmp, temperatureK) + "BGM 0 pole I = " + Number(maxAmps) + " * tanh(" +
+         Number(gm / maxAmps) +
+         " * (V(inpn) - V(inn)))\n"
          "RP pole 0 " +
-         Number(kPoleOhms) + "\nCP pole 0 " + Number(poleFarads) +
+         Number(kPoleOhms) + " noisy=0\nCP pole 0 " + Number(poleFarads) +
          "\n"
          "EBUF out 0 pole 0 1\n"
          ".ends ne531\n";
@@ -61,7 +85,8 @@ std::string Lower(std::string_view name) {
 
 }  // namespace
 
-std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& opAmp) {
+std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& opAmp,
+                      double temperatureK) {
   const SupplyDescriptor& supply = Describe(mode);
   const double fLow = s.fLow, fHigh = s.fHigh;
   const BandEdges edges = MinusThreeDbEdges(StandardCircuit(s, mode), opAmp);
@@ -90,7 +115,8 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
       d += std::string(e.name) + " " + e.from + " " + e.to + " " + Number(s.*e.value) + "\n";
     }
   }
-  d += OpAmpSubcircuit(opAmp);
+  d += OpAmpSubcircuit(opAmp, temperatureK);
+  d += ".temp " + Number(temperatureK - kZeroCelsiusK) + "\n";
 
   d += ".control\n";
   d += "set numdgt=9\n";
@@ -116,6 +142,22 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
   d += "let atflowdb = dbatflow - ac1.midbanddb\n";
   d += "let atfhighdb = dbatfhigh - ac1.midbanddb\n";
   d += "print atflowdb atfhighdb\n";
+  d += "* DC: the output's offset from " + Number(DcReferenceVolts(mode, s.vcc)) + " V\n";
+  d += "op\n";
+  d += "let outputoffset = v(out) - " + Number(DcReferenceVolts(mode, s.vcc)) + "\n";
+  d += "print outputoffset\n";
+  d += "* noise at the load: integrated from fLow to fHigh, then the densities at " +
+       Number(kNoiseSpotHz) + " Hz\n";
+  // A linear sweep ends at fHigh exactly (a sweep by decades stops at its last point below it);
+  // its steps are fine where the noise is: most of it lies in the top decade.
+  d += "noise v(vout) vin lin 10001 " + Number(fLow) + " " + Number(fHigh) + "\n";
+  // The current plot is now the integrated noise (the spectrum's plot stands before it).
+  d += "let outputrms = onoise_total\n";
+  d += "print outputrms\n";
+  d += "noise v(vout) vin lin 1 " + Number(kNoiseSpotHz) + " " + Number(kNoiseSpotHz) + "\n";
+  d += "let outputdensity = onoise_spectrum\n";
+  d += "let inputdensity = inoise_spectrum\n";
+  d += "print outputdensity inputdensity\n";
   d += "quit 0\n";
   d += ".endc\n";
   d += ".end\n";

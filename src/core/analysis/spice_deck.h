@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/analysis/noise.h"
 #include "core/analysis/opamp_model.h"
 #include "core/design_state.h"
 #include "core/supply.h"
@@ -11,8 +12,17 @@ namespace quillden {
 
 // The deck runs in batch mode (`ngspice -b`): it measures the mid-band gain (every capacitor
 // made a short), sweeps from fLow / 100 to fHigh x 100 (wider where a -3 dB edge lies beyond),
-// prints the response and phase at fLow and fHigh and both -3 dB frequencies, and ends with
-// `quit 0`. Each figure is printed as `name = value`.
-std::string SpiceDeck(const DesignState& state, SupplyMode mode, const OpAmpModel& opAmp);
+// prints the response and phase at fLow and fHigh and both -3 dB frequencies, the output's DC
+// offset (`.op`), the noise density at the load and at the input at 1 kHz and the output noise
+// integrated from fLow to fHigh (`.noise`, at `temperatureK`), and ends with `quit 0`. Each
+// figure is printed as `name = value`.
+//
+// The op-amp carries its offset voltage (a source in series with +), its bias currents (a
+// source from each input), its voltage noise (a resistor in series with + whose 4kTR is en^2)
+// and its current noise (each input's own resistor, shorted by a 0 V source whose current a
+// controlled source copies into the input: 4kT/R is in^2); its model's own resistor is
+// noiseless.
+std::string SpiceDeck(const DesignState& state, SupplyMode mode, const OpAmpModel& opAmp,
+                      double temperatureK = kDefaultTemperatureK);
 
 }  // namespace quillden
