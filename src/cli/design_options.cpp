@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/analysis/bode_plot.h"
+#include "core/analysis/noise.h"
 #include "core/text/value_text.h"
 
 namespace quillden {
@@ -39,6 +40,12 @@ enum OptionId : int {
   kHelp,
   kVersion,
   kPlotFormat,
+  kOpAmpEn,
+  kOpAmpIn,
+  kTemperature,
+  kOpAmpVos,
+  kOpAmpIb,
+  kOpAmpIos,
 };
 
 struct OptionRow {
@@ -78,6 +85,12 @@ constexpr OptionRow kOptions[] = {
     {"help", kHelp, false},
     {"version", kVersion, false},
     {"plot-format", kPlotFormat, true, OptionValue::Choice, "svg png"},
+    {"opamp-en", kOpAmpEn, true},
+    {"opamp-in", kOpAmpIn, true},
+    {"temperature", kTemperature, true},
+    {"opamp-vos", kOpAmpVos, true},
+    {"opamp-ib", kOpAmpIb, true},
+    {"opamp-ios", kOpAmpIos, true},
 };
 
 std::string Dashed(int id);
@@ -93,6 +106,35 @@ bool StoreFigure(double& figure, int id, const char* value, double below, std::s
   }
   error = Dashed(id) + ": '" + value + "' is not a number above 0" +
           (std::isinf(below) ? std::string() : " and below " + std::to_string(int(below)));
+  return false;
+}
+
+// A figure that may be 0 (`orZero`) or of either sign (`signed`): a number as an entry is read,
+// finite.
+bool StoreReal(double& figure, int id, const char* value, bool orZero, bool anySign,
+               std::string& error) {
+  std::string why;
+  const auto number = ReadEntryValue(value, why);
+  if (number && !number->overflow && std::isfinite(number->value) &&
+      (anySign || number->value > 0 || (orZero && number->value == 0))) {
+    figure = number->value;
+    return true;
+  }
+  error = Dashed(id) + ": '" + value + "' is not a number" +
+          (anySign  ? ""
+           : orZero ? " of 0 or more"
+                    : " above 0");
+  return false;
+}
+
+// Degrees Celsius, stored in kelvins: above absolute zero.
+bool StoreTemperature(double& kelvins, int id, const char* value, std::string& error) {
+  double celsius = 0;
+  if (StoreReal(celsius, id, value, true, true, error) && celsius > -kZeroCelsiusK) {
+    kelvins = celsius + kZeroCelsiusK;
+    return true;
+  }
+  error = Dashed(id) + ": '" + value + "' is not a temperature above -273.15 (degrees C)";
   return false;
 }
 
@@ -127,6 +169,18 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
       return StoreFigure(v.capacitorTolerancePct, id, value, 100, error);
     case kGainLimit:
       return StoreFigure(v.gainLimitPct, id, value, kNoBound, error);
+    case kOpAmpEn:
+      return StoreReal(v.opAmp.enVPerRtHz, id, value, true, false, error);
+    case kOpAmpIn:
+      return StoreReal(v.opAmp.inAPerRtHz, id, value, true, false, error);
+    case kTemperature:
+      return StoreTemperature(v.temperatureK, id, value, error);
+    case kOpAmpVos:
+      return StoreReal(v.opAmp.vosV, id, value, true, true, error);
+    case kOpAmpIb:
+      return StoreReal(v.opAmp.ibA, id, value, true, false, error);
+    case kOpAmpIos:
+      return StoreReal(v.opAmp.iosA, id, value, true, true, error);
     case kMcRuns:
       a.monteCarloGiven = true;
       return StoreInteger(v.monteCarloRuns, id, value, 10000000, error);
@@ -448,12 +502,23 @@ std::string DesignUsageText() {
          "\n"
          "Verification: one design always reports how the circuit built from its\n"
          "standard parts behaves (mid-band gain and error, worst case and Monte Carlo\n"
-         "spread, corners, -3 dB band, response at fLow and fHigh, swing, warnings);\n"
-         "a batch adds it with --verify, and its Monte Carlo only with --mc-runs.\n"
+         "spread, corners, -3 dB band, response at fLow and fHigh, swing, noise and SNR,\n"
+         "DC offset, warnings); a batch adds it with --verify, and its Monte Carlo only\n"
+         "with --mc-runs.\n"
          "  --opamp-a0 GAIN       open-loop gain (default 60000, a typical NE531 figure)\n"
          "  --opamp-gbw HZ        gain-bandwidth product (default 1M, typical NE531)\n"
          "  --opamp-sr V/US       slew rate (default 110: the output swing table's rows\n"
          "                        from 1 MHz up follow Vpp = SR / (pi f) = 35 V MHz / f)\n"
+         "  --opamp-en V          voltage noise in series with (+), V/sqrt(Hz) (default\n"
+         "                        20n, assumed: typical of a bipolar op-amp of its class)\n"
+         "  --opamp-in A          current noise into each input, A/sqrt(Hz) (default 0.5p,\n"
+         "                        assumed likewise)\n"
+         "  --temperature C       the resistors' temperature for their 4kTR noise, degrees\n"
+         "                        Celsius (default 25)\n"
+         "  --opamp-vos V         input offset voltage, in series with (+) (default 2m,\n"
+         "                        assumed: a typical NE531-class figure)\n"
+         "  --opamp-ib A          bias current into each input (default 400n, assumed)\n"
+         "  --opamp-ios A         offset current, Ib+ minus Ib- (default 50n, assumed)\n"
          "  --cap-tolerance PCT   capacitor tolerance (default 10); resistors take the\n"
          "                        request's tolerance, 1 % where it is 0\n"
          "  --mc-runs N           Monte Carlo runs, each part uniform within its\n"

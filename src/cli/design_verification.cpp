@@ -42,6 +42,14 @@ std::optional<double> Mc(const VerificationResult& r, double MonteCarloGain::*fi
   return (*r.report.monteCarlo).*field;
 }
 
+std::optional<double> Noise(const VerificationResult& r, double NoiseReport::*field) {
+  return r.report.noise.*field;
+}
+
+std::optional<double> Dc(const VerificationResult& r, double DcReport::*field) {
+  return r.report.dc.*field;
+}
+
 const Column kVerificationColumns[] = {
     {"opampA0",
      [](const VerificationResult& r) -> std::optional<double> {
@@ -108,7 +116,55 @@ const Column kVerificationColumns[] = {
      [](const VerificationResult& r) -> std::optional<double> { return r.report.headroomPkPk; }},
     {"fullPower_Hz",
      [](const VerificationResult& r) -> std::optional<double> { return r.report.fullPowerHz; }},
+    {"noiseTemperature_K",
+     [](const VerificationResult& r) { return Noise(r, &NoiseReport::temperatureK); }},
+    {"opampEn_VPerRtHz",
+     [](const VerificationResult& r) { return Noise(r, &NoiseReport::enVPerRtHz); }},
+    {"opampIn_APerRtHz",
+     [](const VerificationResult& r) { return Noise(r, &NoiseReport::inAPerRtHz); }},
+    {"noiseAt_Hz", [](const VerificationResult& r) { return Noise(r, &NoiseReport::atHz); }},
+    {"noiseOutputDensity_VPerRtHz",
+     [](const VerificationResult& r) { return Noise(r, &NoiseReport::outputDensity); }},
+    {"noiseInputDensity_VPerRtHz",
+     [](const VerificationResult& r) { return Noise(r, &NoiseReport::inputDensity); }},
+    {"noiseOutputRms_V",
+     [](const VerificationResult& r) { return Noise(r, &NoiseReport::outputRms); }},
+    {"snr_dB", [](const VerificationResult& r) { return Noise(r, &NoiseReport::snrDb); }},
+    {"opampVos_V", [](const VerificationResult& r) { return Dc(r, &DcReport::vosV); }},
+    {"opampIb_A", [](const VerificationResult& r) { return Dc(r, &DcReport::ibA); }},
+    {"opampIos_A", [](const VerificationResult& r) { return Dc(r, &DcReport::iosA); }},
+    {"dcReference_V", [](const VerificationResult& r) { return Dc(r, &DcReport::referenceV); }},
+    {"dcOutputOffset_V",
+     [](const VerificationResult& r) { return Dc(r, &DcReport::outputOffsetV); }},
+    {"dcWorstOffset_V", [](const VerificationResult& r) { return Dc(r, &DcReport::worstOffsetV); }},
+    {"dcHeadroomLeft_V",
+     [](const VerificationResult& r) { return Dc(r, &DcReport::headroomLeftPkPk); }},
 };
+
+// The noise and DC rows of the text.
+void AppendNoiseAndDcText(std::string& out, const VerificationReport& r) {
+  const NoiseReport& n = r.noise;
+  Row(out, "Noise at " + HertzText(n.atHz),
+      EngineeringText(n.outputDensity, "V/√Hz") + " at the load, " +
+          EngineeringText(n.inputDensity, "V/√Hz") + " at the input");
+  Row(out, "Noise in the band",
+      EngineeringText(n.outputRms, "V") + " rms at the load over fLow to fHigh; SNR " +
+          Figure(n.snrDb, "%.1f") + " dB");
+  Row(out, "Noise model",
+      Figure(n.temperatureK - kZeroCelsiusK) + " °C; op-amp en " +
+          EngineeringText(n.enVPerRtHz, "V/√Hz") + ", in " +
+          EngineeringText(n.inAPerRtHz, "A/√Hz") + "; 4kTR in every resistor");
+  const DcReport& dc = r.dc;
+  Row(out, "DC offset",
+      EngineeringText(dc.outputOffsetV, "V") + " at the output from " +
+          EngineeringText(dc.referenceV, "V") + "; worst case " +
+          EngineeringText(dc.worstOffsetV, "V"));
+  Row(out, "DC headroom",
+      Figure(dc.headroomLeftPkPk) + " V pk-pk left once the worst offset is taken off");
+  Row(out, "DC model",
+      "Vos " + EngineeringText(dc.vosV, "V") + ", Ib " + EngineeringText(dc.ibA, "A") + ", Ios " +
+          EngineeringText(dc.iosA, "A"));
+}
 
 }  // namespace
 
@@ -189,6 +245,7 @@ void AppendVerificationUtf8(std::string& out, const VerificationResult& result) 
   Row(out, "Swing",
       Figure(r.requestedPkPk) + " V pk-pk; limit " + Figure(r.limitPkPk) + ", supply headroom " +
           Figure(r.headroomPkPk) + "; full power to " + HertzText(r.fullPowerHz));
+  AppendNoiseAndDcText(out, r);
   if (r.warnings.empty()) {
     Row(out, "Warnings", "none");
   } else {
@@ -257,6 +314,27 @@ void WriteVerificationJson(JsonWriter& json, const VerificationResult& result) {
       .Field("limitPkPk", r.limitPkPk)
       .Field("headroomPkPk", r.headroomPkPk)
       .Field("fullPowerHz", r.fullPowerHz)
+      .EndObject();
+  json.Key("noise")
+      .BeginObject()
+      .Field("temperatureK", r.noise.temperatureK)
+      .Field("enVPerRtHz", r.noise.enVPerRtHz)
+      .Field("inAPerRtHz", r.noise.inAPerRtHz)
+      .Field("atHz", r.noise.atHz)
+      .Field("outputDensity", r.noise.outputDensity)
+      .Field("inputDensity", r.noise.inputDensity)
+      .Field("outputRms", r.noise.outputRms)
+      .Field("snrDb", r.noise.snrDb)
+      .EndObject();
+  json.Key("dc")
+      .BeginObject()
+      .Field("vosV", r.dc.vosV)
+      .Field("ibA", r.dc.ibA)
+      .Field("iosA", r.dc.iosA)
+      .Field("referenceV", r.dc.referenceV)
+      .Field("outputOffsetV", r.dc.outputOffsetV)
+      .Field("worstOffsetV", r.dc.worstOffsetV)
+      .Field("headroomLeftPkPk", r.dc.headroomLeftPkPk)
       .EndObject();
   json.Key("warnings").BeginArray();
   for (const Warning& w : r.warnings) {

@@ -98,6 +98,21 @@ VERIFICATION = {
     "swingLimit_V": lambda v: v["swing"]["limitPkPk"],
     "swingHeadroom_V": lambda v: v["swing"]["headroomPkPk"],
     "fullPower_Hz": lambda v: v["swing"]["fullPowerHz"],
+    "noiseTemperature_K": lambda v: v["noise"]["temperatureK"],
+    "opampEn_VPerRtHz": lambda v: v["noise"]["enVPerRtHz"],
+    "opampIn_APerRtHz": lambda v: v["noise"]["inAPerRtHz"],
+    "noiseAt_Hz": lambda v: v["noise"]["atHz"],
+    "noiseOutputDensity_VPerRtHz": lambda v: v["noise"]["outputDensity"],
+    "noiseInputDensity_VPerRtHz": lambda v: v["noise"]["inputDensity"],
+    "noiseOutputRms_V": lambda v: v["noise"]["outputRms"],
+    "snr_dB": lambda v: v["noise"]["snrDb"],
+    "opampVos_V": lambda v: v["dc"]["vosV"],
+    "opampIb_A": lambda v: v["dc"]["ibA"],
+    "opampIos_A": lambda v: v["dc"]["iosA"],
+    "dcReference_V": lambda v: v["dc"]["referenceV"],
+    "dcOutputOffset_V": lambda v: v["dc"]["outputOffsetV"],
+    "dcWorstOffset_V": lambda v: v["dc"]["worstOffsetV"],
+    "dcHeadroomLeft_V": lambda v: v["dc"]["headroomLeftPkPk"],
 }
 
 

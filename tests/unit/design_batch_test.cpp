@@ -97,7 +97,7 @@ TEST(DesignBatch, MixedLinesGiveOneRecordEachInOrder) {
     EXPECT_EQ(records[0].substr(records[0].size() - 6), ",error");
     const std::size_t verificationColumns =
         std::count(records[0].begin(), records[0].end(), ',') - 43;
-    EXPECT_EQ(verificationColumns, verify ? 29u : 0u);
+    EXPECT_EQ(verificationColumns, verify ? 44u : 0u);
 
     std::vector<std::string> singleRows(kinds.size());
     for (std::size_t k = 0; k < kinds.size(); ++k) {

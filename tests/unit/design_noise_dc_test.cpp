@@ -1,0 +1,133 @@
+// The noise and DC offset through `quillden design`: their options and errors, the report's
+// objects and columns, the deck.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/analysis/spice_deck.h"
+#include "core/exit_status.h"
+#include "support/design_run.h"
+#include "support/designed.h"
+#include "unit/table_fixtures.h"
+
+namespace quillden {
+namespace {
+
+using testing::JsonNumbers;
+using testing::RunDesign;
+using testing::ScratchDirectory;
+
+std::vector<std::string> Traced(std::vector<std::string> more = {}, std::string supply = "dual") {
+  std::vector<std::string> arguments = {"--supply", supply,  "--f-low", "60",     "--f-high",
+                                        "20000",    "--vin", "1",       "--vout", "10",
+                                        "--vcc",    "12",    "--load",  "10000"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// The defaults are the model's stated assumptions; each option reaches its figure (the
+// temperature given in degrees Celsius, kept in kelvins).
+TEST(DesignNoiseDc, OptionsReachTheReport) {
+  const auto defaults = RunDesign(Traced({"--format", "json"}));
+  ASSERT_EQ(defaults.status, 0) << defaults.err;
+  auto noise = JsonNumbers(defaults.out, "noise");
+  EXPECT_EQ(noise["temperatureK"], 298.15f);
+  EXPECT_EQ(noise["enVPerRtHz"], 20e-9f);
+  EXPECT_EQ(noise["inAPerRtHz"], 0.5e-12f);
+  EXPECT_EQ(noise["atHz"], 1000);
+  auto dc = JsonNumbers(defaults.out, "dc");
+  EXPECT_EQ(dc["vosV"], 2e-3f);
+  EXPECT_EQ(dc["ibA"], 400e-9f);
+  EXPECT_EQ(dc["iosA"], 50e-9f);
+  EXPECT_EQ(dc["referenceV"], 0);
+
+  const auto given =
+      RunDesign(Traced({"--format", "json", "--temperature", "85", "--opamp-en", "5n", "--opamp-in",
+                        "0", "--opamp-vos", "-1m", "--opamp-ib", "0", "--opamp-ios", "0"},
+                       "single"));
+  ASSERT_EQ(given.status, 0) << given.err;
+  noise = JsonNumbers(given.out, "noise");
+  EXPECT_EQ(noise["temperatureK"], 358.15f);
+  EXPECT_EQ(noise["enVPerRtHz"], 5e-9f);
+  EXPECT_EQ(noise["inAPerRtHz"], 0);
+  dc = JsonNumbers(given.out, "dc");
+  // No bias currents: the follower's output is Vcc/2 - 1 mV, times 60000/60001.
+  //   0.9999833 x 5.999 V - 6 V = -1.0999817 mV
+  EXPECT_NEAR(dc["outputOffsetV"], -1.0999817e-3f, 1e-9f);
+  EXPECT_EQ(dc["referenceV"], 6);
+}
+
+TEST(DesignNoiseDc, OptionValuesOutOfBoundsAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {Traced({"--opamp-en", "-1n"}), "quillden: --opamp-en: '-1n' is not a number of 0 or more"},
+      {Traced({"--opamp-in", "-0.5p"}),
+       "quillden: --opamp-in: '-0.5p' is not a number of 0 or more"},
+      {Traced({"--opamp-ib", "-1u"}), "quillden: --opamp-ib: '-1u' is not a number of 0 or more"},
+      {Traced({"--opamp-vos", "1E400"}), "quillden: --opamp-vos: '1E400' is not a number"},
+      {Traced({"--opamp-ios", "-1E999"}), "quillden: --opamp-ios: '-1E999' is not a number"},
+      {Traced({"--temperature", "-273.15"}),
+       "quillden: --temperature: '-273.15' is not a temperature above -273.15 (degrees C)"},
+      {Traced({"--temperature", "-300"}),
+       "quillden: --temperature: '-300' is not a temperature above -273.15 (degrees C)"},
+      {{"--batch", "-", "--opamp-en", "1n"}, "quillden: --opamp-en needs --verify with --batch"},
+  };
+  for (const Case& c : cases) {
+    const auto outcome = RunDesign(c.arguments);
+    EXPECT_EQ(outcome.status, kExitUsage) << c.error;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.error);
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+// The CSV's noise and DC columns hold the JSON's figures.
+TEST(DesignNoiseDc, CsvColumnsHoldTheJsonFigures) {
+  const auto csv = RunDesign(Traced({"--format", "csv"}, "single"));
+  const auto json = RunDesign(Traced({"--format", "json"}, "single"));
+  ASSERT_EQ(csv.status, 0);
+  std::istringstream lines(csv.out);
+  std::string header, row;
+  std::getline(lines, header);
+  std::getline(lines, row);
+  std::vector<std::string> names, values;
+  for (std::istringstream h(header); std::getline(h, names.emplace_back(), ',');) {
+  }
+  for (std::istringstream r(row); std::getline(r, values.emplace_back(), ',');) {
+  }
+  auto column = [&](const std::string& name) {
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+      if (names[i] == name) return std::stof(values[i]);
+    }
+    ADD_FAILURE() << name << " missing from " << header;
+    return 0.0f;
+  };
+  auto noise = JsonNumbers(json.out, "noise");
+  auto dc = JsonNumbers(json.out, "dc");
+  EXPECT_EQ(column("noiseOutputDensity_VPerRtHz"), noise["outputDensity"]);
+  EXPECT_EQ(column("noiseOutputRms_V"), noise["outputRms"]);
+  EXPECT_EQ(column("snr_dB"), noise["snrDb"]);
+  EXPECT_EQ(column("dcWorstOffset_V"), dc["worstOffsetV"]);
+  EXPECT_EQ(column("dcHeadroomLeft_V"), dc["headroomLeftPkPk"]);
+}
+
+// The deck carries the op-amp's noise and DC figures and the temperature.
+TEST(DesignNoiseDc, DeckCarriesTheOptions) {
+  const auto outcome = RunDesign(Traced(
+      {"--format", "spice", "--temperature", "50", "--opamp-vos", "3m", "--opamp-en", "10n"}));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  OpAmpModel opAmp;
+  opAmp.vosV = 3e-3, opAmp.enVPerRtHz = 10e-9;
+  EXPECT_EQ(outcome.out,
+            SpiceDeck(testing::Design({}).state, SupplyMode::Dual, opAmp, 50 + kZeroCelsiusK));
+  EXPECT_NE(outcome.out.find("\nVOS inpo inp DC 0.003\n"), std::string::npos);
+  EXPECT_NE(outcome.out.find("\n.temp 50\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillden
