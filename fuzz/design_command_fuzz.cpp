@@ -41,7 +41,7 @@ void Arguments(const std::uint8_t* data, std::size_t size) {
   // Only a design from options and the tables of the build: no file is read or written, and no
   // module is loaded.
   if (options->help || options->version || options->batch || options->png ||
-      options->analysis.plot || options->dataDirectory) {
+      options->analysis.plot || options->bom || options->dataDirectory) {
     return;
   }
   DesignStreams streams{nullptr, Discard(), Discard()};

@@ -8,6 +8,8 @@
 
 #include "cli/design_output.h"
 #include "cli/stream_io.h"
+#include "console/output_file.h"
+#include "core/bom.h"
 #include "core/exit_status.h"
 
 namespace quillden {
@@ -168,6 +170,14 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
     }
     in = file.get();
   }
+  if (options.bom) {
+    std::error_code fault;
+    if (!std::filesystem::is_directory(*options.bom, fault)) {
+      std::fprintf(streams.err, "quillden design: --bom: %s is not a directory\n",
+                   options.bom->c_str());
+      return kExitOutputFailed;
+    }
+  }
   const bool jsonl = options.format == OutputFormat::Jsonl;
   const bool verify = options.analysis.verify;
   LineReader reader(in);
@@ -226,6 +236,18 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
         AppendDesignJson(out.Buffer(), result, lineNumber, verified);
       } else {
         AppendDesignCsv(out.Buffer(), result, lineNumber, verified);
+      }
+      if (options.bom) {
+        // One file per line designed, named by its number.
+        const std::filesystem::path path = *options.bom / (std::to_string(lineNumber) + ".csv");
+        const std::string reason =
+            WriteWholeFile(path, BillOfMaterialsCsv(result, options.analysis.verification));
+        if (!reason.empty()) {
+          out.Flush();
+          std::fprintf(streams.err, "quillden design: --bom: can not write %s: %s\n", path.c_str(),
+                       reason.c_str());
+          return kExitOutputFailed;
+        }
       }
     } else {
       anyRefused = true;

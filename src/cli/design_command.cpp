@@ -15,6 +15,7 @@
 #include "cli/result_png.h"
 #include "cli/stream_io.h"
 #include "core/analysis/spice_deck.h"
+#include "core/bom.h"
 #include "core/exit_status.h"
 #include "plot/plot_module.h"
 
@@ -53,6 +54,7 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
   std::vector<OutputTarget> targets;
   if (options.png) targets.push_back({"--png", *options.png});
   if (options.analysis.plot) targets.push_back({"--plot", *options.analysis.plot});
+  if (options.bom) targets.push_back({"--bom", *options.bom});
   bool reportToStandardOutput = true;
   for (const OutputTarget& t : targets) reportToStandardOutput &= t.path != "-";
   if (const auto shared = SharedOutput(targets, reportToStandardOutput ? io.out : nullptr)) {
@@ -108,6 +110,8 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
       return kExitOutputFailed;
     }
   }
+  const std::string bom =
+      options.bom ? BillOfMaterialsCsv(result, options.analysis.verification) : std::string();
   std::string report;
   if (reportToStandardOutput) {
     const TextCharset charset = io.charset.value_or(LocaleCharset());
@@ -128,15 +132,22 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
         report += SpiceDeck(result.state, result.mode, options.analysis.verification.opAmp,
                             options.analysis.verification.temperatureK);
         break;
+      case OutputFormat::Bom:
+        report += BillOfMaterialsCsv(result, options.analysis.verification);
+        break;
     }
   }
 
-  const std::pair<const char*, const std::optional<std::filesystem::path>*> files[] = {
-      {"--png", &options.png}, {"--plot", &options.analysis.plot}};
-  for (const auto& [option, path] : files) {
+  const struct {
+    const char* option;
+    const std::optional<std::filesystem::path>* path;
+    const std::string* bytes;
+  } files[] = {{"--png", &options.png, &png},
+               {"--plot", &options.analysis.plot, &plot},
+               {"--bom", &options.bom, &bom}};
+  for (const auto& [option, path, bytes] : files) {
     if (!*path) continue;
-    const std::string failure =
-        WriteOutput(**path, std::string_view(option) == "--png" ? png : plot, io.out);
+    const std::string failure = WriteOutput(**path, *bytes, io.out);
     if (!failure.empty()) {
       Say(io.err, std::string(option) + ": can not write " + Where(**path) + ": " + failure);
       return kExitOutputFailed;

@@ -46,6 +46,7 @@ enum OptionId : int {
   kOpAmpVos,
   kOpAmpIb,
   kOpAmpIos,
+  kBom,
 };
 
 struct OptionRow {
@@ -91,6 +92,7 @@ constexpr OptionRow kOptions[] = {
     {"opamp-vos", kOpAmpVos, true},
     {"opamp-ib", kOpAmpIb, true},
     {"opamp-ios", kOpAmpIos, true},
+    {"bom", kBom, true},
 };
 
 std::string Dashed(int id);
@@ -235,6 +237,7 @@ std::optional<OutputFormat> FormatNamed(std::string_view name) {
   if (name == "csv") return OutputFormat::Csv;
   if (name == "jsonl") return OutputFormat::Jsonl;
   if (name == "spice") return OutputFormat::Spice;
+  if (name == "bom") return OutputFormat::Bom;
   return std::nullopt;
 }
 
@@ -257,7 +260,8 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
     case kFormat:
       options.format = FormatNamed(value);
       if (!options.format) {
-        error = "--format: '" + std::string(value) + "' is none of text, json, csv, jsonl, spice";
+        error =
+            "--format: '" + std::string(value) + "' is none of text, json, csv, jsonl, spice, bom";
         return false;
       }
       return true;
@@ -269,6 +273,9 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
       return true;
     case kDataDir:
       options.dataDirectory = value;
+      return true;
+    case kBom:
+      options.bom = value;
       return true;
     case kHelp:
       options.help = true;
@@ -352,6 +359,12 @@ bool CheckCombination(DesignOptions& options, std::string& error) {
       error = "--batch reads its requests from its file; leave out" + single;
       return false;
     }
+    if (options.format == OutputFormat::Bom) {
+      error =
+          "--format: bom is for one design; a batch writes one bill of materials per line "
+          "with --bom DIR";
+      return false;
+    }
     if (options.format && *options.format != OutputFormat::Csv &&
         *options.format != OutputFormat::Jsonl) {
       error = "--format: a batch is written as csv or jsonl";
@@ -369,7 +382,7 @@ bool CheckCombination(DesignOptions& options, std::string& error) {
     return true;
   }
   if (options.format == OutputFormat::Jsonl) {
-    error = "--format: jsonl is for --batch; one design is text, json, csv or spice";
+    error = "--format: jsonl is for --batch; one design is text, json, csv, spice or bom";
     return false;
   }
   if (!CheckStandardOutput(options, error)) return false;
@@ -465,11 +478,11 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
 std::string DesignUsageText() {
   return "Usage: quillden design --supply dual|single --f-low HZ --f-high HZ --vin VPP\n"
          "                       --vout VPP --vcc V --load OHMS [--tolerance PCT]\n"
-         "                       [--format text|json|csv|spice] [--png FILE|-]\n"
+         "                       [--format text|json|csv|spice|bom] [--png FILE|-]\n"
          "                       [--plot FILE.svg|FILE.png|- [--plot-format svg|png]]\n"
-         "                       [verification options] [--data-dir DIR]\n"
+         "                       [--bom FILE|-] [verification options] [--data-dir DIR]\n"
          "       quillden design --batch FILE|- [--format csv|jsonl] [--verify\n"
-         "                       [verification options]] [--data-dir DIR]\n"
+         "                       [verification options]] [--bom DIR] [--data-dir DIR]\n"
          "       quillden design -h | --help | -V | --version\n"
          "\n"
          "Designs the amplifier without the form. Each entry is checked as the form checks\n"
@@ -484,11 +497,15 @@ std::string DesignUsageText() {
          "  --tolerance PCT       resistor tolerance: 5 or 10; anything else (or left out)\n"
          "                        chooses the 1 % table\n"
          "  --format FORMAT       text (a table), json (one object), csv (header and row),\n"
-         "                        spice (an ngspice deck of the circuit: ngspice -b FILE)\n"
+         "                        spice (an ngspice deck of the circuit: ngspice -b FILE),\n"
+         "                        bom (the bill of materials: CSV, one row per part)\n"
          "  --png FILE|-          also write the result screen as a PNG image\n"
          "  --plot FILE|-         also write the frequency response (Bode plot) as SVG or\n"
          "                        PNG, by the file name's ending\n"
          "  --plot-format FORMAT  svg or png: the format of --plot -\n"
+         "  --bom FILE|-          also write the bill of materials to FILE; with --batch,\n"
+         "                        one file per line designed in the directory DIR, named\n"
+         "                        by the line's number (DIR/2.csv, DIR/3.csv, ...)\n"
          "                        A FILE of - is standard output, which then carries that\n"
          "                        file alone. Each output needs a name of its own; a file\n"
          "                        is replaced only once complete, never through a link.\n"
@@ -533,8 +550,8 @@ std::string DesignUsageText() {
          "\n"
          "Exit status: 0 designed; 1 out of memory; 2 a usage error or an entry the form\n"
          "refuses; 4 a batch had refused lines; 5 no plot module for --plot; 6 no data\n"
-         "directory or a table that can not be read; 7 an output (--png, --plot, standard\n"
-         "output) could not be written.\n";
+         "directory or a table that can not be read; 7 an output (--png, --plot, --bom,\n"
+         "standard output) could not be written.\n";
 }
 
 }  // namespace quillden

@@ -15,7 +15,7 @@
 
 namespace quillden {
 
-enum class OutputFormat { Text, Json, Csv, Jsonl, Spice };
+enum class OutputFormat { Text, Json, Csv, Jsonl, Spice, Bom };
 
 struct DesignOptions {
   std::optional<SupplyMode> supply;
@@ -25,6 +25,9 @@ struct DesignOptions {
   std::optional<std::filesystem::path> png;  // "-": standard output
   std::optional<std::string> batch;          // a file, or "-" for standard input
   std::optional<std::filesystem::path> dataDirectory;
+  // --bom: one design's bill of materials beside its output; a batch's directory, one file per
+  // line designed.
+  std::optional<std::filesystem::path> bom;
   AnalysisOptions analysis;              // the verification, the capacitor rule, the plot
   std::optional<PlotFormat> plotFormat;  // --plot-format, for --plot -
   bool help = false;

@@ -72,7 +72,7 @@ done << 'EOF'
 EOF
 run "$binary" design "${traced[@]}" --format jsonl
 expect_eq 2 "$status" "jsonl for one design"
-expect_eq "quillden design: --format: jsonl is for --batch; one design is text, json, csv or spice" \
+expect_eq "quillden design: --format: jsonl is for --batch; one design is text, json, csv, spice or bom" \
   "$(head -1 "$work/err")" "jsonl names every format"
 # Every message of the command names it, whatever its kind.
 run "$binary" design "${traced[@]/10000/0}"

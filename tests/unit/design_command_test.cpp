@@ -202,9 +202,10 @@ TEST(DesignCommand, UsageErrors) {
       {Request({{"--supply", "both"}}),
        "quillden design: --supply: 'both' is neither dual nor single"},
       {Request({{"--format", "xml"}}),
-       "quillden design: --format: 'xml' is none of text, json, csv, jsonl, spice"},
+       "quillden design: --format: 'xml' is none of text, json, csv, jsonl, spice, bom"},
       {Request({{"--format", "jsonl"}}),
-       "quillden design: --format: jsonl is for --batch; one design is text, json, csv or spice"},
+       "quillden design: --format: jsonl is for --batch; one design is text, json, csv, spice or "
+       "bom"},
       {Request({{"--colour", "red"}}), "quillden design: unknown option '--colour'"},
       {{"--supply", "dual", "--supply", "single"}, "quillden design: --supply is given twice"},
       {{"--vin"}, "quillden design: --vin needs a value"},

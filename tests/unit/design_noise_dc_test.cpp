@@ -1,5 +1,5 @@
-// The noise and DC offset through `quillden design`: their options and errors, the report's
-// objects and columns, the deck.
+// The noise, DC offset and bill of materials through `quillden design`: their options and
+// errors, the report's objects and columns, --format bom, --bom FILE and a batch's --bom DIR.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +27,13 @@ std::vector<std::string> Traced(std::vector<std::string> more = {}, std::string 
                                         "--vcc",    "12",    "--load",  "10000"};
   arguments.insert(arguments.end(), more.begin(), more.end());
   return arguments;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // The defaults are the model's stated assumptions; each option reaches its figure (the
@@ -77,6 +84,9 @@ TEST(DesignNoiseDc, OptionValuesOutOfBoundsAreUsageErrors) {
       {Traced({"--temperature", "-300"}),
        "quillden: --temperature: '-300' is not a temperature above -273.15 (degrees C)"},
       {{"--batch", "-", "--opamp-en", "1n"}, "quillden: --opamp-en needs --verify with --batch"},
+      {{"--batch", "-", "--format", "bom"},
+       "quillden: --format: bom is for one design; a batch writes one bill of materials per "
+       "line with --bom DIR"},
   };
   for (const Case& c : cases) {
     const auto outcome = RunDesign(c.arguments);
@@ -127,6 +137,61 @@ TEST(DesignNoiseDc, DeckCarriesTheOptions) {
             SpiceDeck(testing::Design({}).state, SupplyMode::Dual, opAmp, 50 + kZeroCelsiusK));
   EXPECT_NE(outcome.out.find("\nVOS inpo inp DC 0.003\n"), std::string::npos);
   EXPECT_NE(outcome.out.find("\n.temp 50\n"), std::string::npos);
+}
+
+// --format bom writes the bill of materials alone; --bom FILE writes it beside the text, the
+// same bytes; a file that can not be written stops the command before anything is printed.
+TEST(DesignNoiseDc, BillOfMaterialsAsFormatAndFile) {
+  const auto bom = RunDesign(Traced({"--format", "bom"}, "single"));
+  ASSERT_EQ(bom.status, 0) << bom.err;
+  EXPECT_EQ(bom.out.substr(0, bom.out.find('\n')),
+            "reference,part,value,shown,series,tolerancePct,ratingV,ratingW,polarized,notes");
+  EXPECT_EQ(std::count(bom.out.begin(), bom.out.end(), '\n'), 9);  // header, 7 parts, IC1
+  EXPECT_NE(bom.out.find("\nR1,resistor,150000,150 KΩ,E96,1,,0.0625,,"), std::string::npos)
+      << bom.out;
+  EXPECT_NE(bom.out.find("\nIC1,op-amp,,NE531N,,,,,,\"single supply, Vcc 12 V\"\n"),
+            std::string::npos);
+
+  ScratchDirectory dir;
+  const auto path = dir.Path() / "parts.csv";
+  const auto text = RunDesign(Traced({"--bom", path.string()}, "single"));
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, RunDesign(Traced({}, "single")).out);
+  EXPECT_EQ(ReadFile(path), bom.out);
+
+  const auto failed = RunDesign(Traced({"--bom", (dir.Path() / "none" / "x.csv").string()}));
+  EXPECT_EQ(failed.status, kExitOutputFailed);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_NE(failed.err.find("--bom: can not write " + (dir.Path() / "none" / "x.csv").string() +
+                            ": No such file or directory"),
+            std::string::npos)
+      << failed.err;
+}
+
+// A batch with --bom DIR writes one file per line designed, named by the line's number, each
+// the single design's bill of materials; a refused line has none. DIR must be a directory.
+TEST(DesignNoiseDc, BatchWritesOneBillPerLine) {
+  ScratchDirectory dir;
+  const std::string input =
+      "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n"
+      "dual,60,20000,1,10,12,10000\n"
+      "single,60,20000,1,0.5,12,10000\n"
+      "single,60,20000,1,10,12,10000\n";
+  const auto outcome = RunDesign({"--batch", "-", "--bom", dir.Path().string()}, input);
+  EXPECT_EQ(outcome.status, kExitBatchRejected) << outcome.err;
+  EXPECT_EQ(ReadFile(dir.Path() / "2.csv"), RunDesign(Traced({"--format", "bom"})).out);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "3.csv"));
+  EXPECT_EQ(ReadFile(dir.Path() / "4.csv"), RunDesign(Traced({"--format", "bom"}, "single")).out);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            2);
+
+  const auto notDirectory =
+      RunDesign({"--batch", "-", "--bom", (dir.Path() / "2.csv").string()}, input);
+  EXPECT_EQ(notDirectory.status, kExitOutputFailed);
+  EXPECT_EQ(notDirectory.out, "");
+  EXPECT_EQ(notDirectory.err,
+            "quillden: --bom: " + (dir.Path() / "2.csv").string() + " is not a directory\n");
 }
 
 }  // namespace
