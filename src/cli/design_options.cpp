@@ -69,7 +69,7 @@ constexpr OptionRow kOptions[] = {
     {kEntryFields[4].option, kVcc, true},
     {kEntryFields[5].option, kLoad, true},
     {kEntryFields[6].option, kTolerance, true},
-    {"format", kFormat, true, OptionValue::Choice, "text json csv jsonl spice"},
+    {"format", kFormat, true, OptionValue::Choice, "text json csv jsonl spice bom"},
     {"png", kPng, true, OptionValue::File},
     {"batch", kBatch, true, OptionValue::File},
     {"data-dir", kDataDir, true, OptionValue::Directory},
@@ -92,7 +92,7 @@ constexpr OptionRow kOptions[] = {
     {"opamp-vos", kOpAmpVos, true},
     {"opamp-ib", kOpAmpIb, true},
     {"opamp-ios", kOpAmpIos, true},
-    {"bom", kBom, true},
+    {"bom", kBom, true, OptionValue::File},
 };
 
 std::string Dashed(int id);

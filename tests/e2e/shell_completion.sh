@@ -45,7 +45,7 @@ cases=(
   "quillden design --supply = '' | dual single"
   "quillden design --supply = d | dual"
   "quillden design --sup '' | dual single"
-  "quillden design --format '' | csv json jsonl spice text"
+  "quillden design --format '' | bom csv json jsonl spice text"
   "quillden design --format j | json jsonl"
   "quillden design --caps '' | nearest up"
   "quillden design --plot - --plot-format '' | png svg"
