@@ -75,8 +75,8 @@ class NoiseModel {
   double scale_ = 0, legZero_ = 0, legPole_ = 0;
 };
 
-// Gauss-Legendre on [-1, 1], six nodes: on a decade (ln 10 wide) a corner's poles lie pi/2 off
-// the axis, and six nodes keep the error of a piece below 1e-5 (four leave some 0.3 %).
+// Gauss-Legendre on [-1, 1], six nodes: on a decade (ln 10 wide) a first-order corner's poles
+// lie pi/2 off the axis; four nodes leave up to 0.3 % there, six 2e-4.
 constexpr double kNodes[] = {-0.9324695142031521, -0.6612093864662645, -0.2386191860831969,
                              0.2386191860831969,  0.6612093864662645,  0.9324695142031521};
 constexpr double kWeights[] = {0.1713244923791704, 0.3607615730481386, 0.4679139345726910,

@@ -35,9 +35,10 @@ struct NoiseReport {
 double OutputNoisePower(const CircuitValues& c, const OpAmpModel& opAmp, double temperatureK,
                         double hz);
 
-// The output's noise power from `fromHz` to `toHz`, V^2: Gauss-Legendre in log frequency over
-// equal pieces of at most a decade each, where the density is smooth (its corners lie at least
-// pi/2 off the real axis of ln f).
+// The output's noise power from `fromHz` to `toHz`, V^2: Gauss-Legendre in log frequency, six
+// nodes on each of equal pieces of at most a decade, where the density is smooth (a first-order
+// corner's poles lie pi/2 off the real axis of ln f). Within 2e-4 of a brute force on designs
+// of both supplies, a high-gain single supply's peaking near C3's corner the hardest.
 double IntegratedOutputNoisePower(const CircuitValues& c, const OpAmpModel& opAmp,
                                   double temperatureK, double fromHz, double toHz);
 
