@@ -35,8 +35,8 @@ struct OffsetTerms {
 };
 OffsetTerms OutputOffsetTerms(const CircuitValues& c, const OpAmpModel& opAmp, double vcc);
 
-// Calls `visit(values)` for every corner of the resistors that carry DC (R1, R2, R3) at the
-// ends of their tolerance; the others keep their values.
+// Calls `visit(values)` for every corner of the resistors that carry DC (R1, R2 and R3 of either
+// supply; R4 is in series with C3) at the ends of their tolerance; the others keep their values.
 template <typename Visit>
 void ForEachDcCorner(const CircuitValues& nominal, double resistorTolerancePct, Visit visit) {
   const double t = resistorTolerancePct / 100;
