@@ -5,6 +5,8 @@
 #include <iterator>
 #include <numbers>
 
+#include "core/analysis/portable_math.h"
+
 namespace quillden {
 namespace {
 
@@ -85,16 +87,16 @@ constexpr int kOrder = std::size(kNodes);
 
 double Integrate(const NoiseModel& model, double fromHz, double toHz) {
   if (!(toHz > fromHz)) return 0;
-  const double span = std::log(toHz / fromHz);
+  const double span = PortableLog(toHz / fromHz);
   const double pieces = std::max(1.0, std::ceil(span / std::numbers::ln10));
   const double width = span / pieces;
   // Each node's frequency is the piece's start times a fixed ratio: ln f = ln start + width / 2
   // (1 + node), and df = f du. The nodes pair off as -x and x: their ratios are the piece's
   // middle divided and multiplied by one factor.
-  const double middle = std::exp(width / 2);
+  const double middle = PortableExp(width / 2);
   double ratio[kOrder];
   for (int i = kOrder / 2; i < kOrder; ++i) {
-    const double factor = std::exp(width / 2 * kNodes[i]);
+    const double factor = PortableExp(width / 2 * kNodes[i]);
     ratio[i] = middle * factor, ratio[kOrder - 1 - i] = middle / factor;
   }
   const double step = middle * middle;
@@ -136,7 +138,7 @@ NoiseReport AnalyseNoise(const CircuitValues& c, const OpAmpModel& opAmp, double
   r.outputDensity = std::sqrt(power);
   r.inputDensity = r.outputDensity / std::sqrt(gain2);
   r.outputRms = std::sqrt(Integrate(model, fLow, fHigh));
-  r.snrDb = 20 * std::log10(voutPkPk / (2 * std::numbers::sqrt2) / r.outputRms);
+  r.snrDb = 20 * PortableLog10(voutPkPk / (2 * std::numbers::sqrt2) / r.outputRms);
   return r;
 }
 
