@@ -120,6 +120,7 @@ TEST(AsciiText, SignsSpeltAsAnEngineerTypesThem) {
       {"+-12 Volts", "+-12 Volts"},
       {"\u00b112 V", "+-12 V"},
       {"45\u00b0", "45deg"},
+      {"20 nV/\u221aHz", "20 nV/sqrtHz"},
       {"\u2603 snow", "? snow"},
       {"\xff", "?"},  // not UTF-8
       {"plain ASCII, tabs\tand all", "plain ASCII, tabs\tand all"},

@@ -34,6 +34,9 @@ std::string AsciiText(std::string_view utf8) {
       case U'\u00b0':
         out += "deg";
         break;
+      case U'\u221a':  // the square root, as in V/sqrtHz
+        out += "sqrt";
+        break;
       default:
         out += '?';
         break;

@@ -11,8 +11,8 @@ namespace quillden {
 enum class TextCharset { Utf8, Ascii };
 
 // `utf8` with each character outside ASCII replaced: the ohm sign (Ω, U+03A9 or U+2126) by
-// "ohm", micro (µ, μ) by "u", the minus sign and the dashes by "-", "±" by "+-", "°" by "deg";
-// anything else by "?". ASCII passes unchanged.
+// "ohm", micro (µ, μ) by "u", the minus sign and the dashes by "-", "±" by "+-", "°" by "deg",
+// "√" by "sqrt"; anything else by "?". ASCII passes unchanged.
 std::string AsciiText(std::string_view utf8);
 
 }  // namespace quillden
