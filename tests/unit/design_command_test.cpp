@@ -288,8 +288,8 @@ TEST(DesignCommand, TextTableOfTheTracedRequest) {
       "  Swing               10 V pk-pk; limit 42, supply headroom 22; full power to 3.5 MHz\n"
       // The noise and DC figures as noise_test.cpp and dc_offset_test.cpp check them by hand.
       "  Noise at 1 kHz      300.9 nV/√Hz at the load, 29.92 nV/√Hz at the input\n"
-      "  Noise in the band   42.23 uV rms at the load over fLow to fHigh; SNR 98.5 dB\n"
-      "  Noise model         25 °C; op-amp en 20 nV/√Hz, in 500 fA/√Hz; 4kTR in every resistor\n"
+      "  Noise in the band   42.23 µV rms at the load over fLow to fHigh; SNR 98.5 dB\n"
+      "  Noise model         25 °C; op-amp en 20 nV/√Hz, in 0.5 pA/√Hz; 4kTR in every resistor\n"
       "  DC offset           8.118 mV at the output from 0 V; worst case 34.45 mV\n"
       "  DC headroom         21.93 V pk-pk left once the worst offset is taken off\n"
       "  DC model            Vos 2 mV, Ib 400 nA, Ios 50 nA\n"

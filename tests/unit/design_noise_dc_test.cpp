@@ -73,19 +73,22 @@ TEST(DesignNoiseDc, OptionValuesOutOfBoundsAreUsageErrors) {
     std::vector<std::string> arguments;
     std::string error;
   } cases[] = {
-      {Traced({"--opamp-en", "-1n"}), "quillden: --opamp-en: '-1n' is not a number of 0 or more"},
+      {Traced({"--opamp-en", "-1n"}),
+       "quillden design: --opamp-en: '-1n' is not a number of 0 or more"},
       {Traced({"--opamp-in", "-0.5p"}),
-       "quillden: --opamp-in: '-0.5p' is not a number of 0 or more"},
-      {Traced({"--opamp-ib", "-1u"}), "quillden: --opamp-ib: '-1u' is not a number of 0 or more"},
-      {Traced({"--opamp-vos", "1E400"}), "quillden: --opamp-vos: '1E400' is not a number"},
-      {Traced({"--opamp-ios", "-1E999"}), "quillden: --opamp-ios: '-1E999' is not a number"},
+       "quillden design: --opamp-in: '-0.5p' is not a number of 0 or more"},
+      {Traced({"--opamp-ib", "-1u"}),
+       "quillden design: --opamp-ib: '-1u' is not a number of 0 or more"},
+      {Traced({"--opamp-vos", "1E400"}), "quillden design: --opamp-vos: '1E400' is not a number"},
+      {Traced({"--opamp-ios", "-1E999"}), "quillden design: --opamp-ios: '-1E999' is not a number"},
       {Traced({"--temperature", "-273.15"}),
-       "quillden: --temperature: '-273.15' is not a temperature above -273.15 (degrees C)"},
+       "quillden design: --temperature: '-273.15' is not a temperature above -273.15 (degrees C)"},
       {Traced({"--temperature", "-300"}),
-       "quillden: --temperature: '-300' is not a temperature above -273.15 (degrees C)"},
-      {{"--batch", "-", "--opamp-en", "1n"}, "quillden: --opamp-en needs --verify with --batch"},
+       "quillden design: --temperature: '-300' is not a temperature above -273.15 (degrees C)"},
+      {{"--batch", "-", "--opamp-en", "1n"},
+       "quillden design: --opamp-en needs --verify with --batch"},
       {{"--batch", "-", "--format", "bom"},
-       "quillden: --format: bom is for one design; a batch writes one bill of materials per "
+       "quillden design: --format: bom is for one design; a batch writes one bill of materials per "
        "line with --bom DIR"},
   };
   for (const Case& c : cases) {
@@ -191,7 +194,7 @@ TEST(DesignNoiseDc, BatchWritesOneBillPerLine) {
   EXPECT_EQ(notDirectory.status, kExitOutputFailed);
   EXPECT_EQ(notDirectory.out, "");
   EXPECT_EQ(notDirectory.err,
-            "quillden: --bom: " + (dir.Path() / "2.csv").string() + " is not a directory\n");
+            "quillden design: --bom: " + (dir.Path() / "2.csv").string() + " is not a directory\n");
 }
 
 }  // namespace
