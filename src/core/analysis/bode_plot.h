@@ -19,8 +19,8 @@ struct BodePlotData {
   // the 1st and 99th percentile of the Monte Carlo circuits.
   std::vector<double> standardDb, idealDb, spreadLowDb, spreadHighDb;
   std::vector<double> standardPhase, idealPhase, spreadLowPhase, spreadHighPhase;
-  int spreadRuns = 0;      // the circuits of the envelope; 0: no envelope
-  int monteCarloRuns = 0;  // the report's Monte Carlo runs, which spreadRuns follows up to its cap
+  int spreadRuns = 0;       // the circuits of the envelope; 0: no envelope
+  int monteCarloRuns = 0;   // the report's Monte Carlo runs, which spreadRuns follows up to its cap
   std::string spreadLabel;  // the envelope's entry in the legend; empty without an envelope
   double fLow = 0, fHigh = 0;
   double midbandDb = 0;  // the -3 dB line lies 3.01 dB below it
