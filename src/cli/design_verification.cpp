@@ -235,9 +235,11 @@ void AppendVerificationUtf8(std::string& out, const VerificationResult& result) 
     corners += c.part + " with " + OhmsText(c.withOhms) + ": " + HertzText(c.hz);
   }
   Row(out, "High-pass corners", corners);
-  Row(out, "-3 dB band",
-      (r.fLower3dB ? HertzText(*r.fLower3dB) : std::string("none")) + " to " +
-          (r.fUpper3dB ? HertzText(*r.fUpper3dB) : std::string("none")));
+  if (r.fLower3dB && r.fUpper3dB) {
+    Row(out, "-3 dB band", HertzText(*r.fLower3dB) + " to " + HertzText(*r.fUpper3dB));
+  } else {
+    Row(out, "-3 dB band", std::string("none: ") + kNoBandText);
+  }
   Row(out, "At fLow",
       Figure(r.atFLow.db, "%.3f") + " dB, " + Figure(r.atFLow.phaseDeg, "%+.1f") + " degrees");
   Row(out, "At fHigh",

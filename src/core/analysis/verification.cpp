@@ -62,12 +62,15 @@ void AddWarnings(VerificationReport& r, const DesignState& state,
                                                 ") is " + Figure(r.atFLow.db) +
                                                 " dB, below the -3 dB line."});
   }
-  if (!r.fUpper3dB || state.fHigh > *r.fUpper3dB) {
-    r.warnings.push_back({"fhigh-above-bandwidth",
-                          "fHigh (" + HertzText(state.fHigh) +
-                              ") lies above the upper -3 dB frequency" +
-                              (r.fUpper3dB ? " (" + HertzText(*r.fUpper3dB) + ")" : std::string()) +
-                              " of the op-amp at this gain."});
+  if (!r.fUpper3dB) {
+    r.warnings.push_back({"fhigh-above-bandwidth", std::string("No -3 dB band: ") + kNoBandText +
+                                                       ", at fHigh (" + HertzText(state.fHigh) +
+                                                       ") or anywhere else."});
+  } else if (state.fHigh > *r.fUpper3dB) {
+    r.warnings.push_back({"fhigh-above-bandwidth", "fHigh (" + HertzText(state.fHigh) +
+                                                       ") lies above the upper -3 dB frequency (" +
+                                                       HertzText(*r.fUpper3dB) +
+                                                       ") of the op-amp at this gain."});
   }
   if (r.fullPowerHz < state.fHigh) {
     r.warnings.push_back(

@@ -105,6 +105,10 @@ struct VerificationReport {
   std::vector<Warning> warnings;
 };
 
+// What the report says where the response has no -3 dB band.
+inline constexpr const char* kNoBandText =
+    "the response never comes within 3 dB of the mid-band gain";
+
 VerificationReport Verify(const DesignState& state, SupplyMode mode,
                           const OutsideTableMarks& outside, const VerificationOptions& options);
 
