@@ -88,6 +88,35 @@ TEST(DesignVerification, OptionsReachTheReport) {
   EXPECT_NE(caps.out.find("\"capacitorTolerancePct\":20,"), std::string::npos);
 }
 
+// A band a few percent wide near 6 kHz is found; with half the gain-bandwidth the response
+// never reaches the line, which the report says in words, naming no edge.
+TEST(DesignVerification, NarrowBandAndNoBand) {
+  const std::vector<std::string> narrow = {"--supply", "single",    "--f-low",     "3.575e+04",
+                                           "--f-high", "5.854e+05", "--vin",       "0.0188",
+                                           "--vout",   "17.8",      "--vcc",       "20.7",
+                                           "--load",   "25.9",      "--tolerance", "2.5"};
+  const auto found = RunDesign(narrow);
+  ASSERT_EQ(found.status, 0) << found.err;
+  EXPECT_NE(found.out.find("  -3 dB band          5.931 kHz to 6.122 kHz\n"), std::string::npos)
+      << found.out;
+  std::vector<std::string> slower = narrow;
+  slower.insert(slower.end(), {"--opamp-gbw", "500k"});
+  const auto none = RunDesign(slower);
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_NE(none.out.find("  -3 dB band          none: the response never comes within 3 dB of "
+                          "the mid-band gain\n"),
+            std::string::npos)
+      << none.out;
+  EXPECT_NE(none.out.find("fhigh-above-bandwidth: No -3 dB band: the response never comes within "
+                          "3 dB of the mid-band gain, at fHigh (585.4 kHz) or anywhere else.\n"),
+            std::string::npos)
+      << none.out;
+  EXPECT_EQ(none.out.find("upper -3 dB frequency"), std::string::npos) << none.out;
+  slower.insert(slower.end(), {"--format", "json"});
+  const auto json = RunDesign(slower);
+  EXPECT_NE(json.out.find("\"fLower3dB\":null,\"fUpper3dB\":null,"), std::string::npos) << json.out;
+}
+
 struct UsageCase {
   std::vector<std::string> arguments;
   std::string error;  // the first line on stderr
