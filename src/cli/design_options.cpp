@@ -97,11 +97,17 @@ constexpr OptionRow kOptions[] = {
 
 std::string Dashed(int id);
 
-// The verification's figures: a number as an entry is read (SI prefixes too), within bounds.
-bool StoreFigure(double& figure, int id, const char* value, double below, std::string& error) {
+// The verification's figures: a value as an entry is read (multipliers and the quantity's unit
+// too), within bounds.
+bool StoreFigure(double& figure, int id, const char* value, Quantity quantity, double below,
+                 std::string& error) {
   std::string why;
-  const auto number = ReadEntryValue(value, why);
-  if (number && !number->overflow && number->value > 0 && number->value < below &&
+  const auto number = ReadEntryValue(value, quantity, why);
+  if (!number) {
+    error = Dashed(id) + ": " + why;
+    return false;
+  }
+  if (!number->overflow && number->value > 0 && number->value < below &&
       std::isfinite(number->value)) {
     figure = number->value;
     return true;
@@ -111,13 +117,17 @@ bool StoreFigure(double& figure, int id, const char* value, double below, std::s
   return false;
 }
 
-// A figure that may be 0 (`orZero`) or of either sign (`signed`): a number as an entry is read,
+// A figure that may be 0 (`orZero`) or of either sign (`signed`): a value as an entry is read,
 // finite.
-bool StoreReal(double& figure, int id, const char* value, bool orZero, bool anySign,
-               std::string& error) {
+bool StoreReal(double& figure, int id, const char* value, Quantity quantity, bool orZero,
+               bool anySign, std::string& error) {
   std::string why;
-  const auto number = ReadEntryValue(value, why);
-  if (number && !number->overflow && std::isfinite(number->value) &&
+  const auto number = ReadEntryValue(value, quantity, why);
+  if (!number) {
+    error = Dashed(id) + ": " + why;
+    return false;
+  }
+  if (!number->overflow && std::isfinite(number->value) &&
       (anySign || number->value > 0 || (orZero && number->value == 0))) {
     figure = number->value;
     return true;
@@ -131,9 +141,14 @@ bool StoreReal(double& figure, int id, const char* value, bool orZero, bool anyS
 
 // Degrees Celsius, stored in kelvins: above absolute zero.
 bool StoreTemperature(double& kelvins, int id, const char* value, std::string& error) {
-  double celsius = 0;
-  if (StoreReal(celsius, id, value, true, true, error) && celsius > -kZeroCelsiusK) {
-    kelvins = celsius + kZeroCelsiusK;
+  std::string why;
+  const auto number = ReadEntryValue(value, Quantity::Celsius, why);
+  if (!number) {
+    error = Dashed(id) + ": " + why;
+    return false;
+  }
+  if (!number->overflow && std::isfinite(number->value) && number->value > -kZeroCelsiusK) {
+    kelvins = number->value + kZeroCelsiusK;
     return true;
   }
   error = Dashed(id) + ": '" + value + "' is not a temperature above -273.15 (degrees C)";
@@ -162,27 +177,30 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
   constexpr double kNoBound = INFINITY;
   switch (id) {
     case kOpAmpA0:
-      return StoreFigure(v.opAmp.a0, id, value, kNoBound, error);
+      return StoreFigure(v.opAmp.a0, id, value, Quantity::Ratio, kNoBound, error);
     case kOpAmpGbw:
-      return StoreFigure(v.opAmp.gbwHz, id, value, kNoBound, error);
+      return StoreFigure(v.opAmp.gbwHz, id, value, Quantity::Hertz, kNoBound, error);
     case kOpAmpSr:
-      return StoreFigure(v.opAmp.slewVPerUs, id, value, kNoBound, error);
+      return StoreFigure(v.opAmp.slewVPerUs, id, value, Quantity::VoltsPerMicrosecond, kNoBound,
+                         error);
     case kCapTolerance:
-      return StoreFigure(v.capacitorTolerancePct, id, value, 100, error);
+      return StoreFigure(v.capacitorTolerancePct, id, value, Quantity::Percent, 100, error);
     case kGainLimit:
-      return StoreFigure(v.gainLimitPct, id, value, kNoBound, error);
+      return StoreFigure(v.gainLimitPct, id, value, Quantity::Percent, kNoBound, error);
     case kOpAmpEn:
-      return StoreReal(v.opAmp.enVPerRtHz, id, value, true, false, error);
+      return StoreReal(v.opAmp.enVPerRtHz, id, value, Quantity::VoltsPerRootHertz, true, false,
+                       error);
     case kOpAmpIn:
-      return StoreReal(v.opAmp.inAPerRtHz, id, value, true, false, error);
+      return StoreReal(v.opAmp.inAPerRtHz, id, value, Quantity::AmperesPerRootHertz, true, false,
+                       error);
     case kTemperature:
       return StoreTemperature(v.temperatureK, id, value, error);
     case kOpAmpVos:
-      return StoreReal(v.opAmp.vosV, id, value, true, true, error);
+      return StoreReal(v.opAmp.vosV, id, value, Quantity::Volts, true, true, error);
     case kOpAmpIb:
-      return StoreReal(v.opAmp.ibA, id, value, true, false, error);
+      return StoreReal(v.opAmp.ibA, id, value, Quantity::Amperes, true, false, error);
     case kOpAmpIos:
-      return StoreReal(v.opAmp.iosA, id, value, true, true, error);
+      return StoreReal(v.opAmp.iosA, id, value, Quantity::Amperes, true, true, error);
     case kMcRuns:
       a.monteCarloGiven = true;
       return StoreInteger(v.monteCarloRuns, id, value, 10000000, error);

@@ -15,7 +15,7 @@ template <std::size_t kIndex>
 bool EnterEntry(const RequestTexts& request, DesignState& state, EntryNotes& notes,
                 TypedEntries* typed, std::string& error, std::optional<EntryRefusal>& refusal) {
   constexpr EntryFieldRule rule = kEntryFields[kIndex];
-  const auto number = ReadEntryValue(request.entries[kIndex], error,
+  const auto number = ReadEntryValue(request.entries[kIndex], rule.quantity, error,
                                      typed != nullptr ? &(*typed)[kIndex] : nullptr);
   if (!number) {
     refusal = EntryRefusal{rule.field, error};

@@ -86,6 +86,13 @@ TEST(DesignVerification, OptionsReachTheReport) {
       << narrow.out;
   const auto caps = RunDesign(Traced({"--format", "json", "--cap-tolerance", "20"}));
   EXPECT_NE(caps.out.find("\"capacitorTolerancePct\":20,"), std::string::npos);
+  // Their values may carry their units.
+  const auto units = RunDesign(Traced({"--format", "json", "--opamp-gbw", "2MHz", "--opamp-sr",
+                                       "20V/us", "--cap-tolerance", "20%", "--gain-limit", "5%"}));
+  EXPECT_NE(units.out.find("\"model\":{\"a0\":60000,\"gbwHz\":2e+06,\"slewVPerUs\":20,"
+                           "\"resistorTolerancePct\":1,\"capacitorTolerancePct\":20,"),
+            std::string::npos)
+      << units.out;
 }
 
 // A band a few percent wide near 6 kHz is found; with half the gain-bandwidth the response
@@ -131,7 +138,22 @@ TEST(DesignVerification, OptionValuesOutOfBoundsAreUsageErrors) {
   const UsageCase cases[] = {
       {Traced({"--opamp-a0", "0"}), "quillden design: --opamp-a0: '0' is not a number above 0"},
       {Traced({"--opamp-gbw", "fast"}),
-       "quillden design: --opamp-gbw: 'fast' is not a number above 0"},
+       "quillden design: --opamp-gbw: 'fast' is not a value: a number, at most one multiplier (p n "
+       "u "
+       "\xC2\xB5 m k K M G meg, or in place of the point: 4k7) and Hz if wanted"},
+      {Traced({"--opamp-gbw", "2Mx"}),
+       "quillden design: --opamp-gbw: '2Mx' is not a value: a number, at most one multiplier (p n "
+       "u "
+       "\xC2\xB5 m k K M G meg, or in place of the point: 4k7) and Hz if wanted"},
+      {Traced({"--opamp-a0", "60kHz"}),
+       "quillden design: --opamp-a0: '60kHz' is in hertz, where this value is a ratio without a "
+       "unit"},
+      {Traced({"--opamp-sr", "110V"}),
+       "quillden design: --opamp-sr: '110V' is in volts, where this value is in volts a "
+       "microsecond "
+       "(V/us)"},
+      {Traced({"--cap-tolerance", "10Hz"}),
+       "quillden design: --cap-tolerance: '10Hz' is in hertz, where this value is in percent (%)"},
       {Traced({"--opamp-sr", "-5"}), "quillden design: --opamp-sr: '-5' is not a number above 0"},
       {Traced({"--cap-tolerance", "100"}),
        "quillden design: --cap-tolerance: '100' is not a number above 0 and below 100"},

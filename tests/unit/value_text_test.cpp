@@ -1,5 +1,5 @@
-// Values on the command line and in a batch: the SI prefixes, the line input's rules, and the
-// fast reading of plain decimals against NumericValue and std::from_chars.
+// Values on the command line and in a batch: the accepted and the refused, the line input's
+// rules, and the fast reading of plain decimals against NumericValue and std::from_chars.
 #include "core/text/value_text.h"
 
 #include <gtest/gtest.h>
@@ -21,66 +21,228 @@
 namespace quillden {
 namespace {
 
-double Read(const std::string& text) {
+double Read(const std::string& text, Quantity quantity = Quantity::Ratio) {
   std::string error;
-  const auto number = ReadEntryValue(text, error);
+  const auto number = ReadEntryValue(text, quantity, error);
   EXPECT_TRUE(number.has_value()) << text << ": " << error;
   return number ? number->value : -1;
 }
 
-// Each prefixed text is the number its plain decimal gives, to the bit.
-TEST(EntryValue, PrefixesScaleByTheirPower) {
+std::uint64_t Bits(double value) {
+  return std::bit_cast<std::uint64_t>(value);
+}
+
+constexpr Quantity kOhms = Quantity::Ohms, kHertz = Quantity::Hertz, kVolts = Quantity::Volts,
+                   kFarads = Quantity::Farads, kPercent = Quantity::Percent,
+                   kRatio = Quantity::Ratio, kSlew = Quantity::VoltsPerMicrosecond;
+
+// Each accepted text is the number its plain decimal gives, to the bit: multipliers after the
+// number or in place of its point, in the case parts are marked, then the quantity's unit.
+TEST(EntryValue, AcceptedValues) {
   struct Case {
     const char* given;
+    Quantity quantity;
     const char* plain;
   };
-  for (const Case& c : {Case{"20k", "20000"}, Case{"4k7", "4700"}, Case{"2.2M", "2200000"},
-                        Case{"100m", ".1"}, Case{"47u", "0.000047"}, Case{"10n", "1E-8"},
-                        Case{"22p", "22E-12"}, Case{"-4k7", "-4700"}, Case{".5k", "500"},
-                        Case{"1M5", "1500000"}, Case{"3.3u", "3.3E-6"}, Case{" 10k ", "10000"}}) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(Read(c.given)),
-              std::bit_cast<std::uint64_t>(NumericValue(c.plain).value))
-        << c.given;
+  const Case cases[] = {
+      {"20k", kRatio, "20000"},
+      {"10K", kOhms, "10000"},
+      {"4k7", kOhms, "4700"},
+      {"4K7", kOhms, "4700"},
+      {"2.2M", kOhms, "2200000"},
+      {"2M2", kOhms, "2200000"},
+      {"1meg", kOhms, "1000000"},
+      {"1Meg", kOhms, "1000000"},
+      {"1MEG", kOhms, "1000000"},
+      {"1.5meg", kOhms, "1500000"},
+      {"1G", kOhms, "1E9"},
+      {"100m", kVolts, ".1"},
+      {"47u", kFarads, "0.000047"},
+      {"47\xC2\xB5", kFarads, "0.000047"},  // the micro sign
+      {"47\xCE\xBC", kFarads, "0.000047"},  // the Greek mu
+      {"4\xC2\xB5"
+       "7",
+       kFarads, "4.7E-6"},
+      {"10n", kFarads, "1E-8"},
+      {"4n7", kFarads, "4.7E-9"},
+      {"22p", kFarads, "22E-12"},
+      {"-4k7", kRatio, "-4700"},
+      {"+4k7", kRatio, "4700"},
+      {".5k", kRatio, "500"},
+      {"5.k", kRatio, "5000"},
+      {"1M5", kOhms, "1500000"},
+      {"3.3u", kFarads, "3.3E-6"},
+      {" 10k ", kOhms, "10000"},
+      {"1e3k", kRatio, "1e6"},
+      {"1D3", kRatio, "1000"},
+      {"1R5", kOhms, "1.5"},
+      {"R47", kOhms, "0.47"},
+      {"47R", kOhms, "47"},
+      {"4.7R", kOhms, "4.7"},
+      {"10k\xCE\xA9", kOhms, "10000"},      // Ω, the Greek capital omega
+      {"10k\xE2\x84\xA6", kOhms, "10000"},  // Ω, the ohm sign
+      {"10kohm", kOhms, "10000"},
+      {"4k7\xCE\xA9", kOhms, "4700"},
+      {"1R5ohm", kOhms, "1.5"},
+      {"100\xCE\xA9", kOhms, "100"},
+      {"20kHz", kHertz, "20000"},
+      {"1MHz", kHertz, "1E6"},
+      {"1mHz", kHertz, "1E-3"},
+      {"60Hz", kHertz, "60"},
+      {"1V", kVolts, "1"},
+      {"250mV", kVolts, ".25"},
+      {"47uF", kFarads, "47E-6"},
+      {"4n7F", kFarads, "4.7E-9"},
+      {"5%", kPercent, "5"},
+      {"110V/us", kSlew, "110"},
+      {"110V/\xC2\xB5s", kSlew, "110"},
+      {"0.11kV/us", kSlew, "110"},
+      // The form's number syntax, whole.
+      {"+5", kRatio, "5"},
+      {"-.5E-3", kRatio, "-.0005"},
+      {"5.", kRatio, "5"},
+      {"0005", kRatio, "5"},
+      {"1E-320", kRatio, "1E-320"},
+      {"1e-400", kRatio, "0"},
+      {"&H1F", kRatio, "31"},
+      {"&h1f", kRatio, "31"},
+      {"&O17", kRatio, "15"},
+      {"", kPercent, "0"},  // the form's empty entry
+      {"  ", kPercent, "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Bits(Read(c.given, c.quantity)), Bits(NumericValue(c.plain).value)) << c.given;
   }
-}
-
-// Texts that are no prefixed number are read as the form reads them.
-TEST(EntryValue, OtherTextsAsTheFormReadsThem) {
-  for (const char* text :
-       {"",    "abc",  "1.5k3",    "10kk",   "1e3k",  "12V",    "&H1F",  "&O17", "1D3",
-        "1 0", "k",    "+5",       "-.5E-3", "1E400", "1E-400", "7x",    "inf",  "-inf",
-        "nan", "+nan", "infinity", "0x10",   "-",     "+",      ".",     "-.",   "1e",
-        "1e+", ".e5",  "+-5",      "--5",    "5.",    "0005",   "1E-320"}) {
+  // Beyond the double range the number is too large, as the form tells it.
+  for (const char* text : {"1E400", "1e999k",
+                           "&H1"
+                           "0000000000000000000000000000000000000000"
+                           "000000000000000000000000000000000000000000000000000000000000000000"
+                           "000000000000000000000000000000000000000000000000000000000000000000"
+                           "000000000000000000000000000000000000000000000000000000000000000000"
+                           "0000000000000000000000000000000000000"}) {
     std::string error;
-    const auto number = ReadEntryValue(text, error);
+    const auto number = ReadEntryValue(text, kRatio, error);
     ASSERT_TRUE(number.has_value()) << text;
-    const NumericResult form = NumericValue(text);
-    EXPECT_EQ(number->overflow, form.overflow) << text;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(number->value), std::bit_cast<std::uint64_t>(form.value))
-        << text;
+    EXPECT_TRUE(number->overflow) << text;
   }
 }
 
-// As the line input takes a typed line: a quoted text up to its quote, blanks around dropped; a
-// comma or text after the closing quote is "Redo from start", which the command refuses.
+// Anything else is refused, saying why: no text means a number it does not say whole.
+TEST(EntryValue, RefusedValues) {
+  struct Case {
+    const char* given;
+    Quantity quantity;
+    const char* error;  // "" for the grammar's message
+  };
+  const Case cases[] = {
+      {"4.7.1k", kOhms, ""},
+      {"1k5k", kOhms, ""},
+      {"10kk", kOhms, ""},
+      {"10kohmx", kOhms, ""},
+      {"10kohms", kOhms, ""},
+      {"10 k", kOhms, ""},
+      {"1 0", kOhms, ""},
+      {"1.5k3", kOhms, ""},
+      {"4k7.1", kOhms, ""},
+      {"4k7e3", kOhms, ""},
+      {"4meg7", kOhms, ""},
+      {"1kR", kOhms, ""},
+      {"1R5V", kOhms, ""},
+      {"k7", kOhms, ""},
+      {"k", kOhms, ""},
+      {"10x", kOhms, ""},
+      {"2V5", kVolts, ""},
+      {"abc", kRatio, ""},
+      {"7x", kRatio, ""},
+      {"inf", kRatio, ""},
+      {"-inf", kRatio, ""},
+      {"nan", kRatio, ""},
+      {"+nan", kRatio, ""},
+      {"infinity", kRatio, ""},
+      {"0x10", kRatio, ""},
+      {"-", kRatio, ""},
+      {"+", kRatio, ""},
+      {".", kRatio, ""},
+      {"-.", kRatio, ""},
+      {"1e", kRatio, ""},
+      {"1e+", kRatio, ""},
+      {".e5", kRatio, ""},
+      {"+-5", kRatio, ""},
+      {"--5", kRatio, ""},
+      {"1f", kFarads, ""},
+      {"1T", kOhms, ""},
+      {"10hz", kHertz, ""},
+      {"1KHZ", kHertz, ""},
+      {"&H", kRatio, ""},
+      {"&H1G", kRatio, ""},
+      {"&O8", kRatio, ""},
+      {"&H1Fk", kRatio, ""},
+      {"&17", kRatio, ""},
+      {"20kHz", kOhms, "'20kHz' is in hertz, where this value is in ohms (\xCE\xA9 or ohm)"},
+      {"10k\xCE\xA9", kHertz, "'10k\xCE\xA9' is in ohms, where this value is in hertz (Hz)"},
+      {"1R5", kHertz, "'1R5' is in ohms, where this value is in hertz (Hz)"},
+      {"47R", kVolts, "'47R' is in ohms, where this value is in volts (V)"},
+      {"12V", kOhms, "'12V' is in volts, where this value is in ohms (\xCE\xA9 or ohm)"},
+      {"5%", kVolts, "'5%' is in percent, where this value is in volts (V)"},
+      {"60kHz", kRatio, "'60kHz' is in hertz, where this value is a ratio without a unit"},
+      {"1,000", kOhms, "'1,000' holds a comma, which no value can"},
+      {"\"10,000\"", kOhms, "'\"10,000\"' holds a comma, which no value can"},
+      {"4k7,", kOhms, "'4k7,' holds a comma, which no value can"},
+      {"\"5\" x", kOhms, "'\"5\" x' has text after its closing quote"},
+      {"M", kOhms, "a value can not begin with M"},
+      {"m", kOhms, "a value can not begin with M"},
+      {"Menu", kOhms, "a value can not begin with M"},
+      {" m5", kOhms, "a value can not begin with M"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ReadEntryValue(c.given, c.quantity, error).has_value()) << c.given;
+    if (*c.error == '\0') {
+      EXPECT_EQ(error.substr(0, error.find(" is not")), "'" + std::string(c.given) + "'")
+          << c.given;
+      EXPECT_NE(error.find(" is not a value: a number, at most one multiplier (p n u \xC2\xB5 m k "
+                           "K M G meg, or in place of the point: 4k7"),
+                std::string::npos)
+          << error;
+    } else {
+      EXPECT_EQ(error, c.error) << c.given;
+    }
+  }
+  // The grammar's message names the units of the quantity.
+  std::string error;
+  ReadEntryValue("4.7.1k", kOhms, error);
+  EXPECT_EQ(error,
+            "'4.7.1k' is not a value: a number, at most one multiplier (p n u \xC2\xB5 m k K M G "
+            "meg, or in place of the point: 4k7, 1R5) and \xCE\xA9 or ohm if wanted");
+  ReadEntryValue("1x", kRatio, error);
+  EXPECT_EQ(error,
+            "'1x' is not a value: a number, at most one multiplier (p n u \xC2\xB5 m k K M G "
+            "meg, or in place of the point: 4k7)");
+  // A long text is cut where it is quoted.
+  ReadEntryValue(std::string(100, '7') + "x", kRatio, error);
+  EXPECT_EQ(error.substr(0, 48), "'" + std::string(40, '7') + "...' is");
+}
+
+// As the line input takes a typed line: a quoted text up to its quote, blanks around dropped.
 TEST(EntryValue, TakenAsTheLineInputTakesALine) {
   EXPECT_EQ(Read("\"5\""), 5);
   EXPECT_EQ(Read("\"4k7"), 4700);
   EXPECT_EQ(Read("  \t12  "), 12);
   EXPECT_EQ(Read("\" 5\"  "), 5);
-  for (const char* text : {"1,000", "\"5\" x", "4k7,"}) {
-    std::string error;
-    EXPECT_FALSE(ReadEntryValue(text, error).has_value()) << text;
-    EXPECT_EQ(error,
-              "the form answers \"Redo from start\" to a comma, or to text after a closing quote");
-  }
+  EXPECT_EQ(Read("\"10k\xCE\xA9\"", kOhms), 10000);
 }
 
-TEST(EntryValue, MIsNoValue) {
-  for (const char* text : {"M", "m", "Menu", " m5"}) {
+// A text that is no plain decimal leaves nothing for a row to copy: its decimal would point
+// into a copy that is gone.
+TEST(EntryValue, OnlyAPlainDecimalIsKeptAsTyped) {
+  for (const char* text : {"\"5\"", " 5", "\" 5\"", "5k", "4k7"}) {
     std::string error;
-    EXPECT_FALSE(ReadEntryValue(text, error).has_value()) << text;
-    EXPECT_EQ(error, "a value can not begin with M");
+    TypedDecimal typed;
+    typed.digits = 7;
+    ASSERT_TRUE(ReadEntryValue(text, kOhms, error, &typed).has_value()) << text;
+    EXPECT_EQ(typed.written, nullptr) << text;
+    EXPECT_EQ(typed.digits, 0u) << text;
   }
 }
 
@@ -205,7 +367,7 @@ TEST(EntryValue, TextKeptOnlyWhereItIsTheFloatsShortest) {
   const auto kept = [](const std::string& text) {
     std::string error;
     TypedDecimal typed;
-    const auto number = ReadEntryValue(text, error, &typed);
+    const auto number = ReadEntryValue(text, Quantity::Ratio, error, &typed);
     EXPECT_TRUE(number.has_value()) << text;
     if (!number || typed.written == nullptr) return false;
     const auto value = static_cast<float>(number->value);
@@ -227,8 +389,9 @@ TEST(EntryValue, TextKeptOnlyWhereItIsTheFloatsShortest) {
     text += random() % 3 == 0 ? "0" : digitsOf(8);
     if (random() % 2 == 0)
       text += std::string(".") + (random() % 2 == 0 ? "000" : "") + digitsOf(8);
-    if (random() % 10 == 0) text += "e" + std::to_string(static_cast<int>(random() % 11) - 5);
+    // A number has a digit before its exponent.
     if (text.find_first_of("0123456789") == std::string::npos) continue;
+    if (random() % 10 == 0) text += "e" + std::to_string(static_cast<int>(random() % 11) - 5);
     keptCount += kept(text) ? 1 : 0;
   }
   EXPECT_GT(keptCount, 30000);

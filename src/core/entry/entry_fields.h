@@ -10,6 +10,7 @@
 #include "core/entry/entry_checks.h"
 #include "core/entry/output_swing_limit.h"
 #include "core/supply.h"
+#include "core/text/value_text.h"
 
 namespace quillden {
 
@@ -28,6 +29,8 @@ struct EntryFieldRule {
   std::optional<Rejection> (*check)(const DesignState& state, SupplyMode mode);
   // What follows an accepted entry before the next field is asked; nullptr for nothing.
   void (*accepted)(DesignState& state, SupplyMode mode, EntryNotes& notes);
+  // What the value measures: the unit the design command and the batch let it carry.
+  Quantity quantity;
 };
 
 inline constexpr std::size_t kEntryFieldCount = 7;
@@ -39,21 +42,24 @@ inline constexpr std::array<EntryFieldRule, kEntryFieldCount> kEntryFields{{
      [](const DesignState& s, SupplyMode) { return CheckLowestFrequency(s); },
      [](DesignState& s, SupplyMode, EntryNotes& notes) {
        notes.lowestRaisedTo60 = RaiseLowestFrequency(s);
-     }},
+     },
+     Quantity::Hertz},
     {EntryField::HighestFrequency, &DesignState::fHigh, "fHigh", "f-high",
      [](const DesignState& s, SupplyMode) { return CheckHighestFrequency(s); },
      [](DesignState& s, SupplyMode mode, EntryNotes&) {
        LookUpOutputSwingLimit(s);
        BeginSignalAndSupply(s, mode);
-     }},
-    {EntryField::InputSignal, &DesignState::vinPkPk, "vinPkPk", "vin", CheckInputSignal, nullptr},
+     },
+     Quantity::Hertz},
+    {EntryField::InputSignal, &DesignState::vinPkPk, "vinPkPk", "vin", CheckInputSignal, nullptr,
+     Quantity::Volts},
     {EntryField::OutputSignal, &DesignState::voutPkPk, "voutPkPk", "vout", CheckOutputSignal,
-     nullptr},
-    {EntryField::Supply, &DesignState::vcc, "vcc", "vcc", CheckSupply, nullptr},
+     nullptr, Quantity::Volts},
+    {EntryField::Supply, &DesignState::vcc, "vcc", "vcc", CheckSupply, nullptr, Quantity::Volts},
     {EntryField::Load, &DesignState::loadOhms, "loadOhms", "load",
-     [](const DesignState& s, SupplyMode) { return CheckLoad(s); }, nullptr},
+     [](const DesignState& s, SupplyMode) { return CheckLoad(s); }, nullptr, Quantity::Ohms},
     {EntryField::Tolerance, &DesignState::tolerancePct, "tolerancePct", "tolerance", nullptr,
-     nullptr},
+     nullptr, Quantity::Percent},
 }};
 
 // Each field's place in the table is its number.

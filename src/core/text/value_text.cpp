@@ -1,5 +1,6 @@
 #include "core/text/value_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -15,57 +16,237 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The exponent a prefix stands for, or 0 for a character that is none.
-int PrefixExponent(char c) {
-  switch (c) {
-    case 'k':
-      return 3;
-    case 'M':
-      return 6;
-    case 'm':
-      return -3;
-    case 'u':
-      return -6;
-    case 'n':
-      return -9;
-    case 'p':
-      return -12;
-    default:
-      return 0;
+// A multiplier and the power of ten it stands for; "meg" is SPICE's mega, which its case-blind
+// reading gives in every case.
+struct Multiplier {
+  std::string_view text;
+  int exponent;
+};
+constexpr Multiplier kMultipliers[] = {
+    {"meg", 6},
+    {"Meg", 6},
+    {"MEG", 6},
+    {"p", -12},
+    {"n", -9},
+    {"u", -6},
+    {"\xC2\xB5", -6} /* µ micro sign */,
+    {"\xCE\xBC", -6} /* μ mu */,
+    {"m", -3},
+    {"k", 3},
+    {"K", 3},
+    {"M", 6},
+    {"G", 9},
+};
+
+// The units a value may end in, each with its quantity.
+struct UnitName {
+  std::string_view text;
+  Quantity quantity;
+};
+constexpr UnitName kUnits[] = {
+    {"\xCE\xA9", Quantity::Ohms} /* Ω omega */,
+    {"\xE2\x84\xA6", Quantity::Ohms} /* Ω ohm sign */,
+    {"ohm", Quantity::Ohms},
+    {"Hz", Quantity::Hertz},
+    {"V/us", Quantity::VoltsPerMicrosecond},
+    {"V/\xC2\xB5s", Quantity::VoltsPerMicrosecond},
+    {"V/\xCE\xBCs", Quantity::VoltsPerMicrosecond},
+    {"V/\xE2\x88\x9AHz", Quantity::VoltsPerRootHertz} /* V/√Hz */,
+    {"V/rtHz", Quantity::VoltsPerRootHertz},
+    {"A/\xE2\x88\x9AHz", Quantity::AmperesPerRootHertz} /* A/√Hz */,
+    {"A/rtHz", Quantity::AmperesPerRootHertz},
+    {"V", Quantity::Volts},
+    {"A", Quantity::Amperes},
+    {"F", Quantity::Farads},
+    {"%", Quantity::Percent},
+    {"\xC2\xB0"
+     "C",
+     Quantity::Celsius} /* °C */,
+};
+
+// The unit a whole text names, or nullopt; `Ratio` for the empty text.
+std::optional<Quantity> UnitNamed(std::string_view text) {
+  if (text.empty()) return Quantity::Ratio;
+  for (const UnitName& unit : kUnits) {
+    if (text == unit.text) return unit.quantity;
   }
+  return std::nullopt;
 }
 
-// "4k7" -> "4.7E3", "2.2M" -> "2.2E6", "-20k" -> "-20.E3"; nullopt when `text` is not a number
-// with a prefix.
-std::optional<std::string> WithoutPrefix(std::string_view text) {
-  std::size_t i = 0;
-  std::string sign;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++];
-  const std::size_t wholeStart = i;
+// A text read by the grammar: its decimal rewritten as digits, a point, digits and an exponent
+// (4k7 -> "4.7E3"), and the quantity its unit names (Ratio where it names none).
+struct ParsedValue {
+  std::string decimal;
+  Quantity unit = Quantity::Ratio;
+};
+
+std::size_t Digits(std::string_view text, std::size_t i) {
   while (i < text.size() && IsDigit(text[i])) ++i;
-  const std::string_view whole = text.substr(wholeStart, i - wholeStart);
+  return i;
+}
+
+// The exponent's digits, held within a bound far beyond the double range either way.
+long ExponentValue(std::string_view digits, bool negative) {
+  long value = 0;
+  for (char c : digits) value = std::min(value * 10 + (c - '0'), 100000L);
+  return negative ? -value : value;
+}
+
+std::string Decimal(std::string_view sign, std::string_view whole, std::string_view fraction,
+                    long exponent) {
+  return std::string(sign) + (whole.empty() ? "0" : std::string(whole)) + "." +
+         std::string(fraction) + "E" + std::to_string(exponent);
+}
+
+// A number, at most one multiplier, a unit: [-+] digits [. digits] [E|D [-+] digits]
+// [multiplier] [unit]; R counts as a multiplier of 1 that names ohms.
+std::optional<ParsedValue> ParseSuffixed(std::string_view text) {
+  std::size_t i = 0;
+  const std::string_view sign =
+      text.substr(0, text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1);
+  i = sign.size();
+  const std::size_t wholeEnd = Digits(text, i);
+  const std::string_view whole = text.substr(i, wholeEnd - i);
+  i = wholeEnd;
   std::string_view fraction;
-  bool point = false;
   if (i < text.size() && text[i] == '.') {
-    point = true;
-    const std::size_t start = ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    fraction = text.substr(start, i - start);
+    const std::size_t fractionEnd = Digits(text, i + 1);
+    fraction = text.substr(i + 1, fractionEnd - i - 1);
+    i = fractionEnd;
   }
   if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (i >= text.size()) return std::nullopt;
-  const int exponent = PrefixExponent(text[i]);
-  if (exponent == 0) return std::nullopt;
-  const std::string_view after = text.substr(i + 1);
-  for (char c : after) {
-    if (!IsDigit(c)) return std::nullopt;
+  long exponent = 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    const bool negative = j < text.size() && text[j] == '-';
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+    const std::size_t digitsEnd = Digits(text, j);
+    if (digitsEnd == j) return std::nullopt;
+    exponent = ExponentValue(text.substr(j, digitsEnd - j), negative);
+    i = digitsEnd;
   }
-  // Digits after the prefix are the fraction, so they can not follow a point as well.
-  if (!after.empty()) {
-    if (point) return std::nullopt;
-    fraction = after;
+  const std::string_view rest = text.substr(i);
+  // No multiplier, one of them, or R; then a unit or nothing.
+  if (const auto unit = UnitNamed(rest))
+    return ParsedValue{Decimal(sign, whole, fraction, exponent), *unit};
+  for (const Multiplier& m : kMultipliers) {
+    if (rest.substr(0, m.text.size()) != m.text) continue;
+    if (const auto unit = UnitNamed(rest.substr(m.text.size()))) {
+      return ParsedValue{Decimal(sign, whole, fraction, exponent + m.exponent), *unit};
+    }
   }
-  return sign + std::string(whole) + "." + std::string(fraction) + "E" + std::to_string(exponent);
+  if (!rest.empty() && rest[0] == 'R') {
+    const auto unit = UnitNamed(rest.substr(1));
+    if (unit == Quantity::Ratio || unit == Quantity::Ohms) {
+      return ParsedValue{Decimal(sign, whole, fraction, exponent), Quantity::Ohms};
+    }
+  }
+  return std::nullopt;
+}
+
+// A multiplier in place of the point: [-+] digits letter digits [unit], as parts are marked
+// (4k7, 2M2, 4n7; 1R5 and R47 for ohms).
+std::optional<ParsedValue> ParseMarked(std::string_view text) {
+  const std::string_view sign =
+      text.substr(0, text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1);
+  const std::size_t wholeEnd = Digits(text, sign.size());
+  const std::string_view whole = text.substr(sign.size(), wholeEnd - sign.size());
+  const std::string_view rest = text.substr(wholeEnd);
+  const auto marked = [&](std::string_view letter, int exponent,
+                          bool ohms) -> std::optional<ParsedValue> {
+    if (rest.substr(0, letter.size()) != letter) return std::nullopt;
+    const std::size_t fractionStart = wholeEnd + letter.size();
+    const std::size_t fractionEnd = Digits(text, fractionStart);
+    if (fractionEnd == fractionStart) return std::nullopt;
+    const auto unit = UnitNamed(text.substr(fractionEnd));
+    if (!unit || (ohms && unit != Quantity::Ratio && unit != Quantity::Ohms)) return std::nullopt;
+    const std::string_view fraction = text.substr(fractionStart, fractionEnd - fractionStart);
+    return ParsedValue{Decimal(sign, whole, fraction, exponent), ohms ? Quantity::Ohms : *unit};
+  };
+  if (const auto ohms = marked("R", 0, true)) return ohms;
+  if (whole.empty()) return std::nullopt;
+  for (const Multiplier& m : kMultipliers) {
+    if (m.text.size() == 3) continue;  // meg only after a number
+    if (const auto value = marked(m.text, m.exponent, false)) return value;
+  }
+  return std::nullopt;
+}
+
+// A text quoted in a message, cut to a readable length (at a character's start).
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kMost = 40;
+  if (text.size() <= kMost) return "'" + std::string(text) + "'";
+  std::size_t cut = kMost;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return "'" + std::string(text.substr(0, cut)) + "...'";
+}
+
+// How a quantity's values are named, and the units they may end in.
+struct QuantityName {
+  const char* name;
+  const char* units;  // "" for none
+};
+QuantityName NameOf(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::Ratio:
+      return {"a ratio without a unit", ""};
+    case Quantity::Ohms:
+      return {"ohms", "Ω or ohm"};
+    case Quantity::Hertz:
+      return {"hertz", "Hz"};
+    case Quantity::Volts:
+      return {"volts", "V"};
+    case Quantity::Farads:
+      return {"farads", "F"};
+    case Quantity::Percent:
+      return {"percent", "%"};
+    case Quantity::VoltsPerMicrosecond:
+      return {"volts a microsecond", "V/us"};
+    case Quantity::Amperes:
+      return {"amperes", "A"};
+    case Quantity::VoltsPerRootHertz:
+      return {"volts per root hertz", "V/\xE2\x88\x9AHz or V/rtHz"};
+    case Quantity::AmperesPerRootHertz:
+      return {"amperes per root hertz", "A/\xE2\x88\x9AHz or A/rtHz"};
+    case Quantity::Celsius:
+      return {"degrees Celsius",
+              "\xC2\xB0"
+              "C"};
+  }
+  return {"", ""};  // not reached: every quantity has its case above
+}
+
+// "'4.7.1k' is not a value: a number, at most one multiplier (p n u µ m k K M G meg, or in
+// place of the point: 4k7, 1R5) and Ω or ohm if wanted".
+std::string NotAValue(std::string_view text, Quantity quantity) {
+  const QuantityName q = NameOf(quantity);
+  std::string message = Quoted(text) +
+                        " is not a value: a number, at most one multiplier (p n u µ m k K M G "
+                        "meg, or in place of the point: 4k7";
+  message += quantity == Quantity::Ohms ? ", 1R5)" : ")";
+  if (*q.units != '\0') message += std::string(" and ") + q.units + " if wanted";
+  return message;
+}
+
+std::string WrongUnit(std::string_view text, Quantity given, Quantity wanted) {
+  const QuantityName g = NameOf(given), w = NameOf(wanted);
+  return Quoted(text) + " is in " + g.name + ", where this value is " +
+         (wanted == Quantity::Ratio ? std::string(w.name)
+                                    : std::string("in ") + w.name + " (" + w.units + ")");
+}
+
+// "&H" or "&O" and digits of that base, nothing else.
+bool IsRadixInteger(std::string_view text) {
+  if (text.size() < 3 || text[0] != '&') return false;
+  const char kind = text[1];
+  const bool hex = kind == 'H' || kind == 'h';
+  if (!hex && kind != 'O' && kind != 'o') return false;
+  for (char c : text.substr(2)) {
+    const bool digit = hex ? (IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))
+                           : (c >= '0' && c <= '7');
+    if (!digit) return false;
+  }
+  return true;
 }
 
 // Whether `text`, a decimal of `count` digits making `digits` x 10^exponent (with at most one
@@ -182,8 +363,8 @@ std::optional<NumericResult> ReadPlainDecimal(std::string_view text, TypedDecima
   return NumericResult{value, false};
 }
 
-std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error,
-                                            TypedDecimal* typed) {
+std::optional<NumericResult> ReadEntryValue(std::string_view text, Quantity quantity,
+                                            std::string& error, TypedDecimal* typed) {
   // A plain decimal is a line the line input passes as it stands. The short ones first, the
   // result built in place: a copy of the one ReadPlainDecimal returns would wait for its stores,
   // and so would a copy of the decimal.
@@ -192,18 +373,37 @@ std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& 
     return NumericResult{exact, false};
   }
   if (const auto plain = ReadPlainDecimal(text, typed)) return plain;
-  const std::optional<std::string> line = AcceptTypedLine(text);
-  if (!line) {
-    error = "the form answers \"Redo from start\" to a comma, or to text after a closing quote";
+  // Any other text: nothing of it is kept, so no part of the record points into a copy.
+  if (typed != nullptr) *typed = TypedDecimal{};
+  if (text.find(',') != std::string_view::npos) {
+    error = Quoted(text) + " holds a comma, which no value can";
     return std::nullopt;
   }
-  if (!line->empty() && ((*line)[0] == 'M' || (*line)[0] == 'm')) {
+  const std::optional<std::string> line = AcceptTypedLine(text);
+  if (!line) {
+    error = Quoted(text) + " has text after its closing quote";
+    return std::nullopt;
+  }
+  std::string_view value = *line;
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  if (value.empty()) return NumericResult{0, false};  // the form's empty entry
+  if (value[0] == 'M' || value[0] == 'm') {
     error = "a value can not begin with M";
     return std::nullopt;
   }
-  if (const auto plain = ReadPlainDecimal(*line, typed)) return plain;
-  if (const auto decimal = WithoutPrefix(*line)) return NumericValue(*decimal);
-  return NumericValue(*line);
+  if (IsRadixInteger(value)) return NumericValue(value);
+  std::optional<ParsedValue> parsed = ParseSuffixed(value);
+  if (!parsed) parsed = ParseMarked(value);
+  if (!parsed) {
+    error = NotAValue(value, quantity);
+    return std::nullopt;
+  }
+  if (parsed->unit != quantity && parsed->unit != Quantity::Ratio) {
+    error = WrongUnit(value, parsed->unit, quantity);
+    return std::nullopt;
+  }
+  return NumericValue(parsed->decimal);
 }
 
 }  // namespace quillden

@@ -1,5 +1,7 @@
-// A value given on the command line or in a batch, read as the form reads a typed entry
-// (NumericValue), with the engineer's SI prefixes on top: 20k, 4k7, 2.2M, 100m.
+// A value given on the command line or in a batch, read whole or refused: a number as the form
+// writes one, at most one multiplier (p n u µ m k K M G meg, case as parts are marked: K is kilo,
+// M mega, m milli) after it or in place of its point (4k7, 2M2, 1R5, 4n7), then, if wanted, the
+// unit of the quantity it gives (10kΩ, 10kohm, 20kHz, 1V, 47uF).
 #pragma once
 
 #include <cstdint>
@@ -11,14 +13,31 @@
 
 namespace quillden {
 
-// The number of `text`, taken as the line input takes a typed line (leading blanks dropped, a
-// quoted text up to its closing quote, trailing blanks dropped) and then read by NumericValue. A
-// trailing prefix k, M, m, u, n or p scales it (k 1E3, M 1E6, m 1E-3,
-// u 1E-6, n 1E-9, p 1E-12), and digits after the prefix are the fraction: 4k7 is 4.7E3. The
-// prefixed text is rewritten as a decimal with an exponent and read like any other, so 20k and
-// 20000 give the same number. nullopt, with `error` set, for a text the line input refuses (a
-// comma, text after a closing quote) and for one beginning with M, which in the form means "back
-// to the menu", not a value.
+// What a value measures, which says the unit it may carry: Ω or ohm (and R in place of the
+// point, 1R5) for ohms, Hz, V, F, %, V/us, A, V/√Hz (or V/rtHz), A/√Hz (or A/rtHz) and °C; no
+// unit for a plain ratio.
+enum class Quantity {
+  Ratio,
+  Ohms,
+  Hertz,
+  Volts,
+  Farads,
+  Percent,
+  VoltsPerMicrosecond,
+  Amperes,
+  VoltsPerRootHertz,
+  AmperesPerRootHertz,
+  Celsius
+};
+
+// The number of `text`. A plain decimal is read at once; any other text is taken as the line
+// input takes a typed line (leading and trailing blanks dropped, a quoted text up to its closing
+// quote) and then read by the grammar above, its number rounded once (20k and 20000 give the same
+// double), beyond the double range an overflow as NumericValue tells it; "&H" and "&O" start
+// hexadecimal and octal integers, which take nothing after them. An empty text is the form's empty
+// entry, 0. nullopt, with `error` set to why (quoting the text), for a text that is no value of
+// `quantity`: one holding a comma, text after a closing quote, one beginning with M (at the form,
+// "back to the menu"), a unit of another quantity, anything else the grammar does not take.
 // `typed`, where given, receives the digits and exponent of a plain decimal read exactly (digits
 // 0 for any other text), from which its float's text can be written without a search.
 // `written`, where not null, is the text itself when it is exactly what ShortestText writes for
@@ -31,8 +50,8 @@ struct TypedDecimal {
   const char* written = nullptr;
   std::uint32_t floatBits = 0;
 };
-std::optional<NumericResult> ReadEntryValue(std::string_view text, std::string& error,
-                                            TypedDecimal* typed = nullptr);
+std::optional<NumericResult> ReadEntryValue(std::string_view text, Quantity quantity,
+                                            std::string& error, TypedDecimal* typed = nullptr);
 
 // A plain decimal ([-+]digits[.digits][E[-+]digits], nothing else) read with std::from_chars,
 // which rounds as NumericValue does; nullopt for any other text, which NumericValue then reads.
