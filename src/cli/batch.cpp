@@ -233,9 +233,9 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
         verified = &verification;
       }
       if (jsonl) {
-        AppendDesignJson(out.Buffer(), result, lineNumber, verified);
+        AppendDesignJson(out.Buffer(), result, lineNumber, verified, &notes);
       } else {
-        AppendDesignCsv(out.Buffer(), result, lineNumber, verified);
+        AppendDesignCsv(out.Buffer(), result, lineNumber, verified, &notes);
       }
       if (options.bom) {
         // One file per line designed, named by its number.

@@ -75,11 +75,9 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
     Say(io.err, OptionName(refusal->field) + ": " + refusal->message);
     return kExitUsage;
   }
-  if (notes.lowestRaisedTo60) {
-    Say(io.err, "--f-low: below 60, stored as 60 (the form's default)");
-  }
-  if (notes.toleranceTooLarge) {
-    Say(io.err, "--tolerance: that number is too large; stored 0 (the 1 % table)");
+  EntryNote told[kMostEntryNotes];
+  for (int i = 0, count = NotesOf(notes, told); i < count; ++i) {
+    Say(io.err, OptionName(told[i].field) + ": " + told[i].text);
   }
   TableError tableError;
   if (!ComputeDesign(result, tables, tableError, options.analysis.parts)) {

@@ -147,11 +147,19 @@ void WriteDesignJson(JsonWriter& json, const DesignResult& result, std::optional
 }
 
 void AppendDesignJson(std::string& out, const DesignResult& result, std::optional<long> line,
-                      const VerificationResult* verification) {
+                      const VerificationResult* verification, const EntryNotes* notes) {
   JsonWriter json(out);
   json.BeginObject();
   WriteDesignJson(json, result, line);
   if (verification != nullptr) WriteVerificationJson(json, *verification);
+  if (notes != nullptr) {
+    json.Key("notes").BeginArray();
+    EntryNote told[kMostEntryNotes];
+    for (int i = 0, count = NotesOf(*notes, told); i < count; ++i) {
+      json.String(std::string(RuleOf(told[i].field).column) + ": " + told[i].text);
+    }
+    json.EndArray();
+  }
   json.EndObject();
   out += '\n';
 }
@@ -174,12 +182,31 @@ void AppendCsvHeader(std::string& out, bool batch, bool verification) {
   for (const char* c : kComponentColumns) out += std::string(",") + c + "Shown";
   for (const char* c : kComponentColumns) out += std::string(",") + c + "Outside";
   if (verification) AppendVerificationCsvHeader(out);
-  if (batch) out += ",error";
+  if (batch) out += ",notes,error";
   out += '\n';
 }
 
+namespace {
+
+// A batch row's notes column, with the comma before it.
+void AppendNotesCsv(std::string& out, const EntryNotes* notes) {
+  out += ',';
+  if (notes == nullptr) return;
+  std::string text;
+  EntryNote told[kMostEntryNotes];
+  for (int i = 0, count = NotesOf(*notes, told); i < count; ++i) {
+    if (i > 0) text += "; ";
+    text += RuleOf(told[i].field).column;
+    text += ": ";
+    text += told[i].text;
+  }
+  AppendCsvText(out, text);
+}
+
+}  // namespace
+
 void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional<long> line,
-                     const VerificationResult* verification) {
+                     const VerificationResult* verification, const EntryNotes* notes) {
   // The row is built in place and appended once: a batch writes a million of them.
   char row[4096];
   char* p = row;
@@ -256,15 +283,20 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
       p += c->outside ? 4 : 5;
     }
   }
-  if (verification != nullptr) {
-    // The verification's columns stand between the design's and the line end.
+  const bool noted = notes != nullptr && (notes->lowestRaisedTo60 || notes->toleranceTooLarge);
+  if (verification != nullptr || noted) {
+    // The verification's columns stand between the design's and the notes.
     out.append(row, p);
-    AppendVerificationCsv(out, *verification);
-    if (line) out += ',';
+    if (verification != nullptr) AppendVerificationCsv(out, *verification);
+    if (line) {
+      AppendNotesCsv(out, notes);
+      out += ',';
+    }
     out += '\n';
     return;
   }
-  if (line) *p++ = ',';
+  // No notes and no error.
+  if (line) *p++ = ',', *p++ = ',';
   *p++ = '\n';
   out.append(row, p);
 }
@@ -280,7 +312,7 @@ void AppendRefusedCsv(std::string& out, long line, std::string_view error, bool 
   }();
   out.append(kDesignColumns, ',');
   if (verification) AppendVerificationCsvEmpty(out);
-  out += ',';
+  out += ",,";  // no notes
   AppendCsvText(out, error);
   out += '\n';
 }

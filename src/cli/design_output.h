@@ -33,19 +33,25 @@ void AppendDesignText(std::string& out, const DesignResult& result,
 // say more add their keys after these.
 void WriteDesignJson(JsonWriter& json, const DesignResult& result,
                      std::optional<long> line = std::nullopt);
-// One object, WriteDesignJson's keys (then the verification, where given), and a line end.
+// One object, WriteDesignJson's keys (then the verification, where given, and a batch's
+// "notes", where given: what the single design tells on stderr, each after its column), and a
+// line end.
 void AppendDesignJson(std::string& out, const DesignResult& result,
                       std::optional<long> line = std::nullopt,
-                      const VerificationResult* verification = nullptr);
+                      const VerificationResult* verification = nullptr,
+                      const EntryNotes* notes = nullptr);
 // A batch line that was refused: schema, line, error.
 void AppendRefusedJson(std::string& out, long line, std::string_view error);
 
-// CSV: one header and one row per design. A batch adds "line" first and "error" last; the
-// verification's columns, where they are written, stand before "error".
+// CSV: one header and one row per design. A batch adds "line" first and "notes" and "error"
+// last (the notes, each after its column, joined by "; "); the verification's columns, where
+// they are written, stand before "notes". A batch row (`line` given) writes `notes`, none where
+// it is null.
 void AppendCsvHeader(std::string& out, bool batch, bool verification = false);
 void AppendDesignCsv(std::string& out, const DesignResult& result,
                      std::optional<long> line = std::nullopt,
-                     const VerificationResult* verification = nullptr);
+                     const VerificationResult* verification = nullptr,
+                     const EntryNotes* notes = nullptr);
 void AppendRefusedCsv(std::string& out, long line, std::string_view error,
                       bool verification = false);
 

@@ -38,7 +38,7 @@ def requests(count, seed):
         vcc = rnd.uniform(vcc_min + 0.01, 22)
         load = math.exp(rnd.uniform(math.log(10), math.log(1e7)))
         out.append(["dual" if dual else "single", f"{f_low:.6g}", f"{f_high:.7g}", f"{vin:.5g}",
-                    f"{vout:.5g}", f"{vcc:.4g}", f"{load:.4g}", rnd.choice(["1", "5", "10", "", "2"])])
+                    f"{vout:.5g}", f"{vcc:.4g}", f"{load:.4g}", rnd.choice(["1", "5", "10", "", "2", "1E39"])])
     return out
 
 
@@ -153,6 +153,10 @@ def compare(where, row, record):
                 fail(where, f"{name}: csv {text!r}, json {c and c['outside']!r}")
         elif name in VERIFICATION and verification is not None:
             same_number(where, name, text, VERIFICATION[name](verification))
+        elif name == "notes":
+            told = "; ".join(record.get("notes", []))
+            if told != text:
+                fail(where, f"notes: csv {text!r}, json {told!r}")
         elif name == "warnings" and verification is not None:
             codes = " ".join(w["code"] for w in verification["warnings"])
             if codes != text:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,6 +32,7 @@ struct Line {
   std::string csv;                     // the input line, in the header's column order
   std::string error;                   // empty for a line that is designed
   std::vector<std::string> arguments;  // the single design of a good line
+  std::string notes;                   // what the single design tells on stderr, by column
 };
 
 constexpr const char* kHeader = "vcc,supply,loadOhms,fLow,fHigh,vinPkPk,voutPkPk,tolerancePct";
@@ -42,7 +44,8 @@ Line Good(const std::string& supply, const std::string& fLow, const std::string&
                 "," + tolerance,
             "",
             {"--supply", supply, "--f-low", fLow, "--f-high", fHigh, "--vin", vin, "--vout", vout,
-             "--vcc", vcc, "--load", load, "--format", "csv"}};
+             "--vcc", vcc, "--load", load, "--format", "csv"},
+            ""};
   if (!tolerance.empty()) {
     line.arguments.push_back("--tolerance");
     line.arguments.push_back(tolerance);
@@ -50,8 +53,13 @@ Line Good(const std::string& supply, const std::string& fLow, const std::string&
   return line;
 }
 
+Line Noted(Line line, const std::string& notes) {
+  line.notes = notes;
+  return line;
+}
+
 Line Bad(const std::string& csv, const std::string& error) {
-  return {csv, error, {}};
+  return {csv, error, {}, ""};
 }
 
 // A file of mixed lines, made from a seed: each good line's record is the single design's row
@@ -61,7 +69,11 @@ TEST(DesignBatch, MixedLinesGiveOneRecordEachInOrder) {
   const std::vector<Line> kinds = {
       Good("dual", "60", "20000", "1", "10", "12", "10000", ""),
       Good("single", "100", "5E5", ".5", "20", "22", "4k7", "5"),
-      Good("dual", "30", "1000000", "2m", "1", "22", "1E12", "10"),
+      Noted(Good("dual", "30", "1000000", "2m", "1", "22", "1E12", "10"),
+            "fLow: below 60, stored as 60 (the form's default)"),
+      Noted(Good("single", "20", "20000", "1", "10", "12", "10k", "1E39"),
+            "fLow: below 60, stored as 60 (the form's default); tolerancePct: that number is "
+            "too large; stored 0 (the 1 % table)"),
       Good("single", "60", "112000000", "1E-3", ".17", "5", "1E-4", "7.5"),
       Bad("12,dual,10000,60,2000000,1,17.6,",
           "voutPkPk: Highest expected frequency limits output to 17.5 volts pk-pk"),
@@ -94,9 +106,9 @@ TEST(DesignBatch, MixedLinesGiveOneRecordEachInOrder) {
     const std::vector<std::string> records = Lines(outcome.out);
     ASSERT_EQ(records.size(), chosen.size() + 1);
     EXPECT_EQ(records[0].substr(0, 12), "line,supply,");
-    EXPECT_EQ(records[0].substr(records[0].size() - 6), ",error");
+    EXPECT_EQ(records[0].substr(records[0].size() - 12), ",notes,error");
     const std::size_t verificationColumns =
-        std::count(records[0].begin(), records[0].end(), ',') - 43;
+        std::count(records[0].begin(), records[0].end(), ',') - 44;
     EXPECT_EQ(verificationColumns, verify ? 44u : 0u);
 
     std::vector<std::string> singleRows(kinds.size());
@@ -105,6 +117,18 @@ TEST(DesignBatch, MixedLinesGiveOneRecordEachInOrder) {
       const auto single = RunDesign(kinds[k].arguments);
       ASSERT_EQ(single.status, 0) << single.err;
       singleRows[k] = Lines(single.out).at(1);
+      // The notes say what the single design tells on stderr, by column instead of option.
+      std::string told;
+      for (std::string said : Lines(single.err)) {
+        // After the program's name: the option, a colon and the note.
+        for (const auto& [option, column] :
+             {std::pair{" --f-low:", "fLow:"}, {" --tolerance:", "tolerancePct:"}}) {
+          const std::size_t at = said.find(option);
+          if (at != std::string::npos) said = column + said.substr(at + std::strlen(option));
+        }
+        told += (told.empty() ? "" : "; ") + said;
+      }
+      EXPECT_EQ(told, kinds[k].notes);
       if (!verify) {
         // The design's 42 columns: the supply, the state, the tables, the texts and the marks.
         std::size_t end = 0;
@@ -116,10 +140,13 @@ TEST(DesignBatch, MixedLinesGiveOneRecordEachInOrder) {
       const Line& line = kinds[chosen[i]];
       const std::string number = std::to_string(i + 2);
       if (line.error.empty()) {
-        EXPECT_EQ(records[i + 1], number + "," + singleRows[chosen[i]] + ",") << "line " << number;
+        // The notes hold commas, so CSV quotes them.
+        const std::string notes = line.notes.empty() ? "" : "\"" + line.notes + "\"";
+        EXPECT_EQ(records[i + 1], number + "," + singleRows[chosen[i]] + "," + notes + ",")
+            << "line " << number;
       } else {
         EXPECT_EQ(records[i + 1],
-                  number + std::string(42 + verificationColumns, ',') + "," + line.error)
+                  number + std::string(42 + verificationColumns, ',') + ",," + line.error)
             << "line " << number;
       }
     }

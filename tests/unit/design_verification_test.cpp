@@ -239,7 +239,10 @@ TEST(DesignVerification, BatchWithVerify) {
       RunDesign({"--batch", "-", "--format", "jsonl", "--verify", "--mc-runs", "10000"}, input);
   const auto single = RunDesign(Traced({"--format", "json"}, "single"));
   const std::string fromBatch = full.out.substr(full.out.find(",\"supply\""));
-  EXPECT_EQ(fromBatch, single.out.substr(single.out.find(",\"supply\"")));
+  // The batch's record adds its notes (none here) at the end.
+  std::string expected = single.out.substr(single.out.find(",\"supply\""));
+  expected.insert(expected.size() - 2, ",\"notes\":[]");
+  EXPECT_EQ(fromBatch, expected);
 }
 
 // Without its module (the test's program path has none) the plot can not be drawn here: the

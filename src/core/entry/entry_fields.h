@@ -20,6 +20,24 @@ struct EntryNotes {
   bool toleranceTooLarge = false;  // stored 0
 };
 
+// How a note is told, after the name of its field (its option, or its column in a batch).
+struct EntryNote {
+  EntryField field;
+  const char* text;
+};
+inline constexpr EntryNote kLowestRaisedNote{EntryField::LowestFrequency,
+                                             "below 60, stored as 60 (the form's default)"};
+inline constexpr EntryNote kToleranceTooLargeNote{
+    EntryField::Tolerance, "that number is too large; stored 0 (the 1 % table)"};
+// The notes `notes` holds, in the form's order, into `out`; returns how many (at most 2).
+inline int NotesOf(const EntryNotes& notes, EntryNote* out) {
+  int count = 0;
+  if (notes.lowestRaisedTo60) out[count++] = kLowestRaisedNote;
+  if (notes.toleranceTooLarge) out[count++] = kToleranceTooLargeNote;
+  return count;
+}
+inline constexpr int kMostEntryNotes = 2;
+
 struct EntryFieldRule {
   EntryField field;
   float DesignState::*stored;
