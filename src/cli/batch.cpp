@@ -42,16 +42,40 @@ inline unsigned CommaBits(std::uint64_t word) {
   return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080) >> 56);
 }
 
-// Splits a CSV line at its commas; false when it has more than kMaxColumns fields. The line must
-// be readable LineReader::kReadPast bytes past its end: it is searched 64 bytes at a time, a
-// word at a time, the same steps for every line, and then comma by comma, as many as a request
-// line always has.
-bool Split(std::string_view line, std::array<std::string_view, kMaxColumns>& fields,
-           std::size_t& count) {
+// How a line splits into fields.
+enum class Split { kFields, kTooMany, kOpenQuote };
+
+// A line holding a quote: a comma inside a quoted field ("10,000") is part of it, a doubled
+// quote inside one stays as it stands.
+Split SplitQuoted(std::string_view line, std::array<std::string_view, kMaxColumns>& fields,
+                  std::size_t& count) {
+  count = 0;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] != ',' || quoted) continue;
+    if (count == kMaxColumns) return Split::kTooMany;
+    fields[count++] = Trimmed(line.substr(start, i - start));
+    start = i + 1;
+  }
+  if (quoted) return Split::kOpenQuote;
+  if (count == kMaxColumns) return Split::kTooMany;
+  fields[count++] = Trimmed(line.substr(start));
+  return Split::kFields;
+}
+
+// Splits a CSV line at its commas, those inside quotes kept in their field. The line must be
+// readable LineReader::kReadPast bytes past its end: one without a quote is searched 64 bytes at
+// a time, a word at a time, the same steps for every line, and then comma by comma, as many as
+// a request line always has.
+Split SplitFields(std::string_view line, std::array<std::string_view, kMaxColumns>& fields,
+                  std::size_t& count) {
   static_assert(LineReader::kReadPast >= 64);
   count = 0;
   const char* const begin = line.data();
   const std::size_t size = line.size();
+  if (std::memchr(begin, '"', size) != nullptr) return SplitQuoted(line, fields, count);
   std::size_t start = 0;
   for (std::size_t block = 0; block < size; block += 64) {
     std::uint64_t commas = 0;
@@ -64,14 +88,14 @@ bool Split(std::string_view line, std::array<std::string_view, kMaxColumns>& fie
     if (const std::size_t left = size - block; left < 64) commas &= (std::uint64_t{1} << left) - 1;
     for (; commas != 0; commas &= commas - 1) {
       const std::size_t comma = block + static_cast<std::size_t>(std::countr_zero(commas));
-      if (count == kMaxColumns) return false;
+      if (count == kMaxColumns) return Split::kTooMany;
       fields[count++] = Trimmed(std::string_view(begin + start, comma - start));
       start = comma + 1;
     }
   }
-  if (count == kMaxColumns) return false;
+  if (count == kMaxColumns) return Split::kTooMany;
   fields[count++] = Trimmed(std::string_view(begin + start, size - start));
-  return true;
+  return Split::kFields;
 }
 
 bool IsBlank(std::string_view line) {
@@ -88,9 +112,15 @@ struct Columns {
 // The header: the request's field names, each once, in any order; tolerancePct may be left out.
 bool ReadHeader(std::string_view line, Columns& columns, std::string& error) {
   std::array<std::string_view, kMaxColumns> names;
-  if (!Split(line, names, columns.count)) {
-    error = "the header has more than " + std::to_string(kMaxColumns) + " columns";
-    return false;
+  switch (SplitFields(line, names, columns.count)) {
+    case Split::kFields:
+      break;
+    case Split::kTooMany:
+      error = "the header has more than " + std::to_string(kMaxColumns) + " columns";
+      return false;
+    case Split::kOpenQuote:
+      error = "the header has a quote that is not closed";
+      return false;
   }
   columns.entries.fill(kMaxColumns);
   for (std::size_t c = 0; c < columns.count; ++c) {
@@ -132,9 +162,13 @@ using Fields = std::array<std::string_view, kMaxColumns>;
 bool ReadRequest(std::string_view line, const Columns& columns, Fields& fields,
                  RequestTexts& request, std::string& error) {
   std::size_t count = 0;
-  const bool split = Split(line, fields, count);
-  if (!split || count != columns.count) {
-    error = "the line has " + (split ? std::to_string(count) : "too many") +
+  const Split split = SplitFields(line, fields, count);
+  if (split == Split::kOpenQuote) {
+    error = "the line has a quote that is not closed";
+    return false;
+  }
+  if (split == Split::kTooMany || count != columns.count) {
+    error = "the line has " + (split == Split::kFields ? std::to_string(count) : "too many") +
             " fields where the header has " + std::to_string(columns.count);
     return false;
   }

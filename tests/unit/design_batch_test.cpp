@@ -291,6 +291,36 @@ TEST(DesignBatch, OverlongLineIsRefused) {
   EXPECT_NE(records[2].find("\"line\":4,\"supply\":\"dual\""), std::string::npos);
 }
 
+// A quoted field keeps its commas: "10,000" is refused as a value with a comma, not as a line
+// of nine fields. Quoted names and values are read as the plain ones; a quote left open is told.
+TEST(DesignBatch, QuotedFields) {
+  const auto outcome = RunDesign({"--batch", "-", "--format", "jsonl"},
+                                 "\"supply\",fLow,fHigh,vinPkPk,voutPkPk,vcc,\"loadOhms\"\n"
+                                 "dual,60,20000,1,10,12,\"10,000\"\n"
+                                 "\"dual\",60,20000,1,10,12,\" 10000 \"\n"
+                                 "dual,60,20000,1,10,12,10000\n"
+                                 "dual,60,20000,1,10,12,\"10000\n");
+  EXPECT_EQ(outcome.status, kExitBatchRejected) << outcome.err;
+  const auto records = Lines(outcome.out);
+  ASSERT_EQ(records.size(), 4u) << outcome.out << outcome.err;
+  EXPECT_EQ(records[0],
+            "{\"schema\":1,\"line\":2,\"error\":\"loadOhms: '10,000' holds a comma, "
+            "which no value can\"}");
+  EXPECT_EQ(records[1].substr(records[1].find(",\"supply\"")),
+            records[2].substr(records[2].find(",\"supply\"")));
+  EXPECT_EQ(records[3],
+            "{\"schema\":1,\"line\":5,\"error\":\"the line has a quote that is not "
+            "closed\"}");
+  // The same in CSV, where a quoted value is written from its number.
+  const auto csv = RunDesign({"--batch", "-"},
+                             "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n"
+                             "dual,60,20000,1,10,12,\" 10000\"\n"
+                             "dual,60,20000,1,10,12,10000\n");
+  const auto rows = Lines(csv.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].substr(1), rows[2].substr(1));
+}
+
 // The records written before a table turns out unreadable stay; the batch then stops.
 TEST(DesignBatch, UnreadableTableStopsTheBatch) {
   ScratchDirectory dir;
