@@ -59,7 +59,8 @@ bool LineReader::Next(std::string_view& line, bool& tooLong) {
       start_ = at + 1;
       break;
     }
-    if (end_ - start_ > kMaxLine) {
+    // More than the longest line and a CR before its LF.
+    if (end_ - start_ > kMaxLine + 1) {
       // Too long to be a request: skip to its end, keeping nothing of it.
       tooLong = true;
       line = {};
@@ -83,6 +84,10 @@ bool LineReader::Next(std::string_view& line, bool& tooLong) {
     scanned = start_ + before;
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() > kMaxLine) {
+    tooLong = true;
+    line = {};
+  }
   return true;
 }
 

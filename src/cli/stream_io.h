@@ -33,7 +33,8 @@ class OutputSink {
 
 class LineReader {
  public:
-  // A line longer than this is skipped and told as `tooLong`, with nothing of its text.
+  // A line longer than this, its line end not counted, is skipped and told as `tooLong`, with
+  // nothing of its text, wherever it stands in the input.
   static constexpr std::size_t kMaxLine = 64 * 1024;
 
   // A line's memory may be read this many bytes past its end (what lies there is no part of it),

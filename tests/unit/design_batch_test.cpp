@@ -291,6 +291,39 @@ TEST(DesignBatch, OverlongLineIsRefused) {
   EXPECT_NE(records[2].find("\"line\":4,\"supply\":\"dual\""), std::string::npos);
 }
 
+// The limit holds wherever the line falls: lines of 65536 bytes (their line end not counted)
+// are designed and of 65537 refused after 0, 1000, 2000 or 3000 short lines, whichever way the
+// reader's blocks fall around them.
+TEST(DesignBatch, LineLimitWhereverTheLineStands) {
+  const std::string header = "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n";
+  const std::string start = "dual,60,20000,1,10,12,";
+  const auto padded = [&](std::size_t length) {  // a request of `length` bytes, load 10000
+    return start + std::string(length - start.size() - 5, '0') + "10000";
+  };
+  for (const int before : {0, 1000, 2000, 3000}) {
+    std::string input = header;
+    for (int i = 0; i < before; ++i) input += "dual,60,20000,1,10,12,4700\n";
+    input += padded(65536) + "\n" + padded(65537) + "\n" + padded(65536) + "\r\n" + padded(65537) +
+             "\r\n" + padded(65536);
+    const auto outcome = RunDesign({"--batch", "-", "--format", "jsonl"}, input);
+    EXPECT_EQ(outcome.status, kExitBatchRejected) << before;
+    const auto records = Lines(outcome.out);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(before) + 5) << before;
+    for (int k = 0; k < 5; ++k) {
+      const std::string& record = records[static_cast<std::size_t>(before + k)];
+      const std::string number = "{\"schema\":1,\"line\":" + std::to_string(before + k + 2);
+      if (k % 2 == 0) {
+        EXPECT_EQ(record.substr(0, number.size() + 16), number + ",\"supply\":\"dual\"")
+            << before << " " << k;
+        EXPECT_NE(record.find("\"loadOhms\":10000,"), std::string::npos) << before << " " << k;
+      } else {
+        EXPECT_EQ(record, number + ",\"error\":\"the line is longer than 65536 bytes\"}")
+            << before << " " << k;
+      }
+    }
+  }
+}
+
 // A quoted field keeps its commas: "10,000" is refused as a value with a comma, not as a line
 // of nine fields. Quoted names and values are read as the plain ones; a quote left open is told.
 TEST(DesignBatch, QuotedFields) {
