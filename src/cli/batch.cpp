@@ -214,8 +214,8 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
   }
   const bool jsonl = options.format == OutputFormat::Jsonl;
   const bool verify = options.analysis.verify;
-  LineReader reader(in);
   OutputSink out(streams.out);
+  LineReader reader(in, &out);
 
   std::string_view line;
   bool tooLong = false;

@@ -1,5 +1,9 @@
 #include "cli/stream_io.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -27,6 +31,15 @@ bool OutputSink::Flush() {
   return true;
 }
 
+LineReader::LineReader(std::FILE* file, OutputSink* beforeWaiting)
+    : file_(file), buffer_(kCapacity + kReadPast) {
+  descriptor_ = fileno(file);
+  struct stat status;
+  if (descriptor_ >= 0 && fstat(descriptor_, &status) == 0 && !S_ISREG(status.st_mode)) {
+    beforeWaiting_ = beforeWaiting;
+  }
+}
+
 bool LineReader::Fill() {
   if (eof_ || failed_) return false;
   if (start_ > 0) {
@@ -34,17 +47,42 @@ bool LineReader::Fill() {
     end_ -= start_;
     start_ = 0;
   }
-  errno = 0;
-  const std::size_t got = std::fread(buffer_.data() + end_, 1, kCapacity - end_, file_);
-  end_ += got;
-  if (got == 0) {
-    if (std::ferror(file_)) {
+  char* const into = buffer_.data() + end_;
+  const std::size_t room = kCapacity - end_;
+  if (descriptor_ < 0) {
+    errno = 0;
+    const std::size_t got = std::fread(into, 1, room, file_);
+    end_ += got;
+    if (got == 0) {
+      if (std::ferror(file_)) {
+        failed_ = true;
+        reason_ = errno != 0 ? std::strerror(errno) : "read error";
+      }
+      eof_ = true;
+      return false;
+    }
+    return true;
+  }
+  if (beforeWaiting_ != nullptr) {
+    // What has been written goes out before a wait for more input.
+    pollfd input{descriptor_, POLLIN, 0};
+    while (poll(&input, 1, 0) < 0 && errno == EINTR) {
+    }
+    if ((input.revents & (POLLIN | POLLHUP | POLLERR)) == 0) beforeWaiting_->Flush();
+  }
+  ssize_t got;
+  do {
+    got = read(descriptor_, into, room);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    if (got < 0) {
       failed_ = true;
-      reason_ = errno != 0 ? std::strerror(errno) : "read error";
+      reason_ = std::strerror(errno);
     }
     eof_ = true;
     return false;
   }
+  end_ += static_cast<std::size_t>(got);
   return true;
 }
 

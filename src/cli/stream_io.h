@@ -41,7 +41,11 @@ class LineReader {
   // so that a line can be scanned a word at a time.
   static constexpr std::size_t kReadPast = 64;
 
-  explicit LineReader(std::FILE* file) : file_(file), buffer_(kCapacity + kReadPast) {}
+  // Reads `file`'s descriptor directly where it has one, so that a read returns what a pipe
+  // holds rather than waiting for a whole block. `beforeWaiting`, where given, is flushed before
+  // every read that would wait for more input (never for a regular file, whose reads do not
+  // wait): on a pipe each record goes out once its line has been read.
+  explicit LineReader(std::FILE* file, OutputSink* beforeWaiting = nullptr);
 
   // The next line without its LF or CRLF, including a last line with no line end; false at the
   // end of the input or after a read error. `tooLong` tells a line that was cut. The line stays
@@ -56,6 +60,8 @@ class LineReader {
   static constexpr std::size_t kCapacity = 2 * kMaxLine;  // what is read into the buffer
 
   std::FILE* file_;
+  int descriptor_ = -1;  // -1 where the stream has none (one in memory): read with fread
+  OutputSink* beforeWaiting_ = nullptr;  // null where reads do not wait
   std::vector<char> buffer_;
   std::size_t start_ = 0, end_ = 0;
   bool eof_ = false;

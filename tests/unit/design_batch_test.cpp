@@ -2,12 +2,15 @@
 // their line number and message; from a file or standard input; CRLF and a last line without
 // its line end.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/exit_status.h"
@@ -352,6 +355,61 @@ TEST(DesignBatch, QuotedFields) {
   const auto rows = Lines(csv.out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].substr(1), rows[2].substr(1));
+}
+
+// A batch on a pipe serves as a co-process: each record can be read before the next line is
+// written. (The program's streams are pipes here; a reader that waited for a block of input, or
+// a writer that waited for a block of output, would leave the record unread.)
+TEST(DesignBatch, OnAPipeEachRecordComesOnceItsLineIsRead) {
+  int toProgram[2], fromProgram[2];
+  ASSERT_EQ(pipe(toProgram), 0);
+  ASSERT_EQ(pipe(fromProgram), 0);
+  std::FILE* in = fdopen(toProgram[0], "r");
+  std::FILE* out = fdopen(fromProgram[1], "w");
+  std::FILE* err = std::tmpfile();
+  int status = -1;
+  std::thread program([&] {
+    status = RunDesignCommand({"--batch", "-", "--format", "jsonl"},
+                              std::filesystem::path(QUILLDEN_TEST_DATA_DIR),
+                              "/nonexistent/quillden", DesignStreams{in, out, err});
+    std::fclose(out);
+  });
+  const auto send = [&](const std::string& text) {
+    ASSERT_EQ(write(toProgram[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  };
+  std::string received;
+  // One more line of output within ten seconds, or "" for none.
+  const auto nextLine = [&]() -> std::string {
+    for (;;) {
+      const std::size_t end = received.find('\n');
+      if (end != std::string::npos) {
+        const std::string line = received.substr(0, end);
+        received.erase(0, end + 1);
+        return line;
+      }
+      pollfd ready{fromProgram[0], POLLIN, 0};
+      if (poll(&ready, 1, 10000) <= 0) return "";
+      char buffer[4096];
+      const ssize_t got = read(fromProgram[0], buffer, sizeof buffer);
+      if (got <= 0) return "";
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+  };
+  send("supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\ndual,60,20000,1,10,12,10000\n");
+  const std::string first = nextLine();
+  EXPECT_EQ(first.substr(0, 37), "{\"schema\":1,\"line\":2,\"supply\":\"dual\",");
+  send("dual,60,20000,1,0,12,10000\n");
+  EXPECT_EQ(nextLine(),
+            "{\"schema\":1,\"line\":3,\"error\":\"voutPkPk: The output signal can not "
+            "be 0.\"}");
+  send("single,60,20000,1,10,12,10000\n");
+  EXPECT_EQ(nextLine().substr(0, 39), "{\"schema\":1,\"line\":4,\"supply\":\"single\",");
+  close(toProgram[1]);
+  program.join();
+  std::fclose(in);
+  std::fclose(err);
+  close(fromProgram[0]);
+  EXPECT_EQ(status, kExitBatchRejected);
 }
 
 // The records written before a table turns out unreadable stay; the batch then stops.
