@@ -58,18 +58,11 @@ SpiceRun RunNgspice(const std::string& deck) {
   return run;
 }
 
-// The phase difference folded into (-180, 180]: ngspice unwraps from the start of its sweep.
-double PhaseDifference(double a, double b) {
-  double d = std::fmod(a - b, 360.0);
-  if (d > 180) d -= 360;
-  if (d <= -180) d += 360;
-  return d;
-}
-
 struct DeckCase {
   const char* name;
   Requirements request;
   const char* warning = nullptr;  // a code the report must give for this design
+  double gbwHz = kDefaultGainBandwidthHz;
 };
 void PrintTo(const DeckCase& c, std::ostream* out) {
   *out << c.name;
@@ -80,7 +73,8 @@ class SpiceDeckAgrees : public ::testing::TestWithParam<DeckCase> {};
 TEST_P(SpiceDeckAgrees, WithTheReport) {
   const Requirements& r = GetParam().request;
   const Designed d = Design(r);
-  const VerificationOptions options;
+  VerificationOptions options;
+  options.opAmp.gbwHz = GetParam().gbwHz;
   const VerificationReport report = Verify(d.state, r.mode, d.outside, options);
   if (const char* code = GetParam().warning) {
     bool warned = false;
@@ -99,11 +93,16 @@ TEST_P(SpiceDeckAgrees, WithTheReport) {
   EXPECT_NEAR(figure("midbandgain") / report.midbandGain, 1, 0.005);
   EXPECT_NEAR(figure("atflowdb"), report.atFLow.db, 0.2);
   EXPECT_NEAR(figure("atfhighdb"), report.atFHigh.db, 0.2);
-  ASSERT_TRUE(report.fLower3dB && report.fUpper3dB);
-  EXPECT_NEAR(figure("flower3db") / *report.fLower3dB, 1, 0.02);
-  EXPECT_NEAR(figure("fupper3db") / *report.fUpper3dB, 1, 0.02);
-  EXPECT_NEAR(PhaseDifference(figure("phaseatflow"), report.atFLow.phaseDeg), 0, 1);
-  EXPECT_NEAR(PhaseDifference(figure("phaseatfhigh"), report.atFHigh.phaseDeg), 0, 1);
+  if (report.fLower3dB && report.fUpper3dB) {
+    EXPECT_NEAR(figure("flower3db") / *report.fLower3dB, 1, 0.02);
+    EXPECT_NEAR(figure("fupper3db") / *report.fUpper3dB, 1, 0.02);
+  } else {
+    // Where there is no band the deck measures no edge.
+    EXPECT_EQ(run.figures.count("flower3db") + run.figures.count("fupper3db"), 0u) << run.output;
+  }
+  // The phase as the report gives it, not a turn away.
+  EXPECT_NEAR(figure("phaseatflow"), report.atFLow.phaseDeg, 1);
+  EXPECT_NEAR(figure("phaseatfhigh"), report.atFHigh.phaseDeg, 1);
 }
 
 using testing::kDualFivePercent;
@@ -161,6 +160,41 @@ INSTANTIATE_TEST_SUITE_P(
                   .load = 600,
                   .tolerance = 5},
                  "fhigh-above-bandwidth"},
+        // A band 3 % wide near 6 kHz, which a sweep of 100 points a decade barely holds: it
+        // is measured on a sweep of its own.
+        DeckCase{"NarrowBand",
+                 {.mode = kSingle,
+                  .fLow = 3.575e+04f,
+                  .fHigh = 5.854e+05f,
+                  .vin = 0.0188f,
+                  .vout = 17.8f,
+                  .vcc = 20.7f,
+                  .load = 25.9f,
+                  .tolerance = 2.5f},
+                 "fhigh-above-bandwidth"},
+        // The same with half the gain-bandwidth: no band at all.
+        DeckCase{"NoBand",
+                 {.mode = kSingle,
+                  .fLow = 3.575e+04f,
+                  .fHigh = 5.854e+05f,
+                  .vin = 0.0188f,
+                  .vout = 17.8f,
+                  .vcc = 20.7f,
+                  .load = 25.9f,
+                  .tolerance = 2.5f},
+                 "fhigh-above-bandwidth",
+                 5e5},
+        // A single supply whose phase at fLow leads by more than 180 degrees at the start of
+        // the sweep, where a continuous phase from there is a turn away from the report's.
+        DeckCase{"SingleAtAGainOf50",
+                 {.mode = kSingle,
+                  .fLow = 1000,
+                  .fHigh = 50000,
+                  .vin = 0.1f,
+                  .vout = 5,
+                  .vcc = 12,
+                  .load = 1000,
+                  .tolerance = 0}},
         // 10 % parts with the dual supply at its highest rail.
         DeckCase{"DualTenPercent",
                  {.mode = kDual,

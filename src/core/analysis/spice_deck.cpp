@@ -89,10 +89,10 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
                       double temperatureK) {
   const SupplyDescriptor& supply = Describe(mode);
   const double fLow = s.fLow, fHigh = s.fHigh;
-  const BandEdges edges = MinusThreeDbEdges(StandardCircuit(s, mode), opAmp);
+  const BandEdges band = MinusThreeDbEdges(StandardCircuit(s, mode), opAmp);
   double sweepFrom = fLow / 100, sweepTo = fHigh * 100;
-  if (edges.lowerHz) sweepFrom = std::min(sweepFrom, *edges.lowerHz / 10);
-  if (edges.upperHz) sweepTo = std::max(sweepTo, *edges.upperHz * 10);
+  if (band.lowerHz) sweepFrom = std::min(sweepFrom, *band.lowerHz / 10);
+  if (band.upperHz) sweepTo = std::max(sweepTo, *band.upperHz * 10);
   // Far below the op-amp's pole its gain is A0; with every capacitor made huge this is the
   // mid-band gain of the report.
   const double midbandHz = opAmp.PoleHz() / 1e4;
@@ -129,11 +129,27 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
   for (const PartField& c : supply.capacitors) {
     d += "alter " + Lower(c.name) + " = " + Number(s.*c.standard) + "\n";
   }
-  d += "ac dec 100 " + Number(sweepFrom) + " " + Number(sweepTo) + "\n";
-  d += "let edge = ac1.midbanddb - " + Number(10 * std::log10(2.0)) + "\n";
-  d += "let phasedeg = cph(v(vout)) * " + Number(180 / std::numbers::pi) + "\n";
-  d += "meas ac flower3db when vdb(vout)=$&edge rise=1\n";
-  d += "meas ac fupper3db when vdb(vout)=$&edge fall=last\n";
+  constexpr int kPerDecade = 100;
+  d += "ac dec " + std::to_string(kPerDecade) + " " + Number(sweepFrom) + " " + Number(sweepTo) +
+       "\n";
+  const std::string edge = "let edge = ac1.midbanddb - " + Number(10 * std::log10(2.0)) + "\n";
+  const std::string edges =
+      "meas ac flower3db when vdb(vout)=$&edge rise=1\n"
+      "meas ac fupper3db when vdb(vout)=$&edge fall=last\n";
+  d += edge;
+  // The phase as the report gives it: the sum of each section's own phase, from the input to
+  // the (+) input (C1), from there to the op-amp's output (the closed loop) and on to the load
+  // (C2), each within (-180, 180] degrees.
+  d += "let phasedeg = (ph(v(inp)) + ph(v(out) / v(inp)) + ph(v(vout) / v(out))) * " +
+       Number(180 / std::numbers::pi) + "\n";
+  // A band narrower than a few points of the sweep is measured on a sweep of its own below.
+  const bool found = band.lowerHz && band.upperHz;
+  const bool narrow = found && std::log10(*band.upperHz / *band.lowerHz) * kPerDecade < 20;
+  if (!found) {
+    d += "* no -3 dB band: the response never comes within 3 dB of the mid-band gain\n";
+  } else if (!narrow) {
+    d += edges;
+  }
   d += "meas ac dbatflow find vdb(vout) at=" + Number(fLow) + "\n";
   d += "meas ac dbatfhigh find vdb(vout) at=" + Number(fHigh) + "\n";
   d += "meas ac phaseatflow find phasedeg at=" + Number(fLow) + "\n";
@@ -142,6 +158,13 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
   d += "let atflowdb = dbatflow - ac1.midbanddb\n";
   d += "let atfhighdb = dbatfhigh - ac1.midbanddb\n";
   d += "print atflowdb atfhighdb\n";
+  if (narrow) {
+    d += "* the narrow band, on 201 points from half its width below it to half above\n";
+    const double width = *band.upperHz - *band.lowerHz;
+    d += "ac lin 201 " + Number(*band.lowerHz - width / 2) + " " +
+         Number(*band.upperHz + width / 2) + "\n";
+    d += edge + edges;
+  }
   d += "* DC: the output's offset from " + Number(DcReferenceVolts(mode, s.vcc)) + " V\n";
   d += "op\n";
   d += "let outputoffset = v(out) - " + Number(DcReferenceVolts(mode, s.vcc)) + "\n";

@@ -12,10 +12,11 @@ namespace quillden {
 
 // The deck runs in batch mode (`ngspice -b`): it measures the mid-band gain (every capacitor
 // made a short), sweeps from fLow / 100 to fHigh x 100 (wider where a -3 dB edge lies beyond),
-// prints the response and phase at fLow and fHigh and both -3 dB frequencies, the output's DC
-// offset (`.op`), the noise density at the load and at the input at 1 kHz and the output noise
-// integrated from fLow to fHigh (`.noise`, at `temperatureK`), and ends with `quit 0`. Each
-// figure is printed as `name = value`.
+// prints the response and phase at fLow and fHigh (the phase as the report gives it, the sum of
+// each section's phase) and both -3 dB frequencies where there is a band (a narrow one measured
+// on a sweep of its own), the output's DC offset (`.op`), the noise density at the load and at
+// the input at 1 kHz and the output noise integrated from fLow to fHigh (`.noise`, at
+// `temperatureK`), and ends with `quit 0`. Each figure is printed as `name = value`.
 //
 // The op-amp carries its offset voltage (a source in series with +), its bias currents (a
 // source from each input), its voltage noise (a resistor in series with + whose 4kTR is en^2)
