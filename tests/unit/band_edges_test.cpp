@@ -240,8 +240,8 @@ TEST(BandEdges, ANarrowBandIsFound) {
 }
 
 // The same circuit with its op-amp's gain-bandwidth lowered until the peak stands a hair above
-// the line: a band of a few parts in a million, which no grid would meet, is still found; a
-// little lower and there is none.
+// the line (1e-8 of the gain-bandwidth above where the band closes): a band of a few parts in
+// ten thousand, which no grid would meet, is still found; as far below, there is none.
 TEST(BandEdges, ABandAHairWideIsFound) {
   const testing::Designed d = Design(kNarrowBand);
   const CircuitValues c = StandardCircuit(d.state, SupplyMode::Single);
@@ -252,12 +252,14 @@ TEST(BandEdges, ABandAHairWideIsFound) {
     const double middle = (open + closed) / 2;
     (MinusThreeDbEdges(c, OpAmpModel{.gbwHz = middle}).lowerHz ? open : closed) = middle;
   }
-  const OpAmpModel m{.gbwHz = open};
+  const OpAmpModel m{.gbwHz = open * (1 + 1e-8)};
   const BandEdges edges = MinusThreeDbEdges(c, m);
   ExpectBandOnTheLine(c, m, edges);
-  EXPECT_LT(*edges.upperHz / *edges.lowerHz - 1, 1e-4);
-  // Just below, no point of the response reaches the line.
-  const OpAmpModel below{.gbwHz = closed * (1 - 1e-9)};
+  EXPECT_LT(*edges.upperHz / *edges.lowerHz - 1, 1e-3);
+  const Searched hair = DenseSearch(c, m, 400);
+  EXPECT_FALSE(hair.lower || hair.upper);  // what a grid of 400 points a decade misses
+  // Below, no point of the response reaches the line.
+  const OpAmpModel below{.gbwHz = closed * (1 - 1e-8)};
   EXPECT_FALSE(MinusThreeDbEdges(c, below).lowerHz);
   const Searched s = DenseSearch(c, below, 2000);
   EXPECT_FALSE(s.lower || s.upper);

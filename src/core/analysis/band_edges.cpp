@@ -9,32 +9,25 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-Polynomial Linear(double c0, double c1) {
-  Polynomial p;
-  p.c[0] = c0, p.c[1] = c1, p.degree = 1;
-  p.Trim();
-  return p;
-}
-
-Polynomial Quadratic(double c0, double c1, double c2) {
-  Polynomial p;
-  p.c[0] = c0, p.c[1] = c1, p.c[2] = c2, p.degree = 2;
-  p.Trim();
-  return p;
-}
-
-// A high-pass section of time constant tau: |s tau / (1 + s tau)|^2 = x tau^2 / (1 + x tau^2).
-void MultiplyHighPass(SquaredMagnitude& m, double tau) {
-  const double t2 = tau * tau;
-  m.numerator = m.numerator * Linear(0, t2);
-  m.denominator = m.denominator * Linear(1, t2);
-}
-
 bool Finite(const Polynomial& p) {
   for (int k = 0; k <= p.degree; ++k) {
     if (!std::isfinite(p.c[static_cast<std::size_t>(k)])) return false;
   }
   return p.degree >= 0;
+}
+
+// c0 + c1 x + c2 x^2 times (1 + a x)(1 + b x) = 1 + (a + b) x + a b x^2.
+Polynomial TimesHighPassDenominators(double c0, double c1, double c2, double a, double b) {
+  const double s = a + b, q = a * b;
+  Polynomial p;
+  p.c[0] = c0;
+  p.c[1] = c1 + s * c0;
+  p.c[2] = c2 + s * c1 + q * c0;
+  p.c[3] = s * c2 + q * c1;
+  p.c[4] = q * c2;
+  p.degree = 4;
+  p.Trim();
+  return p;
 }
 
 }  // namespace
@@ -46,13 +39,17 @@ SquaredMagnitude SquaredMagnitudeOf(const CircuitValues& c, const OpAmpModel& op
   // then grows with A0.
   const double wg = kTwoPi * opAmp.gbwHz;
   const double inverseA0 = 1 / opAmp.a0;
+  // Each high-pass section of time constant tau: |s tau / (1 + s tau)|^2 = x tau^2 / (1 +
+  // x tau^2); both together put a b x^2 over (1 + a x)(1 + b x).
+  const double t1 = c.InputOhms() * c.c1, t2 = c.loadOhms * c.c2;
+  const double a = t1 * t1, b = t2 * t2;
   SquaredMagnitude m;
+  m.numerator.c[2] = a * b, m.numerator.degree = 2;
   switch (c.mode) {
     case SupplyMode::Dual: {
       // beta = Rg / (Rf + Rg): 1 / (k + s / wg), k = 1 / A0 + beta.
       const double k = inverseA0 + c.GroundLegOhms() / (c.FeedbackOhms() + c.GroundLegOhms());
-      m.numerator = Quadratic(1, 0, 0);
-      m.denominator = Linear(k * k, 1 / (wg * wg));
+      m.denominator = TimesHighPassDenominators(k * k, 1 / (wg * wg), 0, a, b);
       break;
     }
     case SupplyMode::Single: {
@@ -66,13 +63,12 @@ SquaredMagnitude SquaredMagnitudeOf(const CircuitValues& c, const OpAmpModel& op
       const double q0 = 1 + inverseA0;
       const double s1 = tf * inverseA0 + 1 / wg + t4;
       const double s2 = tf / wg;
-      m.numerator = Linear(1, tf * tf);
-      m.denominator = Quadratic(q0 * q0, s1 * s1 - 2 * q0 * s2, s2 * s2);
+      m.numerator.c[3] = a * b * (tf * tf), m.numerator.degree = 3;
+      m.denominator = TimesHighPassDenominators(q0 * q0, s1 * s1 - 2 * q0 * s2, s2 * s2, a, b);
       break;
     }
   }
-  MultiplyHighPass(m, c.InputOhms() * c.c1);
-  MultiplyHighPass(m, c.loadOhms * c.c2);
+  m.numerator.Trim();
   return m;
 }
 

@@ -16,11 +16,7 @@ struct Polynomial {
   std::array<double, kMaxPolynomialDegree + 1> c{};
   int degree = -1;  // -1 for the zero polynomial
 
-  double operator()(double x) const {
-    double value = 0;
-    for (int k = degree; k >= 0; --k) value = value * x + c[static_cast<std::size_t>(k)];
-    return value;
-  }
+  double operator()(double x) const;
   Polynomial Derivative() const;
   // The degree lowered past every zero leading coefficient.
   void Trim();
