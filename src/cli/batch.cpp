@@ -263,7 +263,9 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
     if (designed) {
       const VerificationResult* verified = nullptr;
       if (verify) {
-        verification = VerifyDesign(result, options.analysis, options.analysis.monteCarloGiven);
+        // A CSV row writes the warnings' codes only.
+        verification = VerifyDesign(result, options.analysis, options.analysis.monteCarloGiven,
+                                    jsonl ? WarningTexts::kMessages : WarningTexts::kCodesOnly);
         verified = &verification;
       }
       if (jsonl) {

@@ -169,11 +169,11 @@ void AppendNoiseAndDcText(std::string& out, const VerificationReport& r) {
 }  // namespace
 
 VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOptions& options,
-                                bool monteCarlo) {
+                                bool monteCarlo, WarningTexts texts) {
   VerificationOptions verification = options.verification;
   if (!monteCarlo) verification.monteCarloRuns = 0;
   VerificationResult v;
-  v.report = Verify(result.state, result.mode, result.marks, verification);
+  v.report = Verify(result.state, result.mode, result.marks, verification, texts);
   v.rule = result.rules.caps;
   v.capacitors = result.capacitorChanges;
   return v;
@@ -363,11 +363,15 @@ void AppendVerificationCsvHeader(std::string& out) {
 }
 
 void AppendVerificationCsv(std::string& out, const VerificationResult& result) {
+  // The numbers are built in place and appended once: a batch writes a million rows.
+  char row[std::size(kVerificationColumns) * (kShortestTextMax + 1)];
+  char* p = row;
   for (const Column& c : kVerificationColumns) {
-    out += ',';
-    if (const auto value = c.value(result)) AppendShortest(out, *value);
+    *p++ = ',';
+    if (const auto value = c.value(result)) p = ShortestText(p, *value);
   }
-  out += ',';
+  *p++ = ',';
+  out.append(row, p);
   for (std::size_t i = 0; i < result.report.warnings.size(); ++i) {
     if (i > 0) out += ' ';
     out += result.report.warnings[i].code;

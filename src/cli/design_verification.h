@@ -34,9 +34,10 @@ struct VerificationResult {
   std::vector<CapacitorChoice> capacitors;  // with the up rule: each capacitor's two choices
 };
 
-// The report of a finished design; `monteCarlo` false leaves the Monte Carlo out.
+// The report of a finished design; `monteCarlo` false leaves the Monte Carlo out, `texts` the
+// warnings' messages where only their codes are written.
 VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOptions& options,
-                                bool monteCarlo);
+                                bool monteCarlo, WarningTexts texts = WarningTexts::kMessages);
 
 // The report's section in the text output, in the report's characters.
 void AppendVerificationText(std::string& out, const VerificationResult& result,

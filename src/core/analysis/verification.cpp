@@ -55,40 +55,48 @@ constexpr OutsideMark kOutsideMarks[] = {
     {"C3", &OutsideTableMarks::c3},
 };
 
-void AddWarnings(VerificationReport& r, const DesignState& state,
-                 const OutsideTableMarks& outside) {
+// The warnings in their fixed order, each message composed only where `texts` asks for it.
+void AddWarnings(VerificationReport& r, const DesignState& state, const OutsideTableMarks& outside,
+                 WarningTexts texts) {
+  const auto warn = [&](const char* code, const auto& message) {
+    r.warnings.push_back({code, texts == WarningTexts::kMessages ? message() : std::string()});
+  };
   if (r.atFLow.db < -3) {
-    r.warnings.push_back({"flow-below-3db", "The response at fLow (" + HertzText(state.fLow) +
-                                                ") is " + Figure(r.atFLow.db) +
-                                                " dB, below the -3 dB line."});
+    warn("flow-below-3db", [&] {
+      return "The response at fLow (" + HertzText(state.fLow) + ") is " + Figure(r.atFLow.db) +
+             " dB, below the -3 dB line.";
+    });
   }
   if (!r.fUpper3dB) {
-    r.warnings.push_back({"fhigh-above-bandwidth", std::string("No -3 dB band: ") + kNoBandText +
-                                                       ", at fHigh (" + HertzText(state.fHigh) +
-                                                       ") or anywhere else."});
+    warn("fhigh-above-bandwidth", [&] {
+      return std::string("No -3 dB band: ") + kNoBandText + ", at fHigh (" +
+             HertzText(state.fHigh) + ") or anywhere else.";
+    });
   } else if (state.fHigh > *r.fUpper3dB) {
-    r.warnings.push_back({"fhigh-above-bandwidth", "fHigh (" + HertzText(state.fHigh) +
-                                                       ") lies above the upper -3 dB frequency (" +
-                                                       HertzText(*r.fUpper3dB) +
-                                                       ") of the op-amp at this gain."});
+    warn("fhigh-above-bandwidth", [&] {
+      return "fHigh (" + HertzText(state.fHigh) + ") lies above the upper -3 dB frequency (" +
+             HertzText(*r.fUpper3dB) + ") of the op-amp at this gain.";
+    });
   }
   if (r.fullPowerHz < state.fHigh) {
-    r.warnings.push_back(
-        {"full-power-below-fhigh", "The slew rate gives the full " + Figure(r.requestedPkPk) +
-                                       " V pk-pk only up to " + HertzText(r.fullPowerHz) +
-                                       ", below fHigh (" + HertzText(state.fHigh) + ")."});
+    warn("full-power-below-fhigh", [&] {
+      return "The slew rate gives the full " + Figure(r.requestedPkPk) + " V pk-pk only up to " +
+             HertzText(r.fullPowerHz) + ", below fHigh (" + HertzText(state.fHigh) + ").";
+    });
   }
   for (const OutsideMark& m : kOutsideMarks) {
     if (outside.*m.mark) {
-      r.warnings.push_back({"outside-table", std::string(m.part) +
-                                                 " is the end value of its table; its target lay "
-                                                 "outside the table."});
+      warn("outside-table", [&] {
+        return std::string(m.part) +
+               " is the end value of its table; its target lay outside the table.";
+      });
     }
   }
   if (std::abs(r.gainErrorPct) > r.options.gainLimitPct) {
-    r.warnings.push_back({"gain-error", "The mid-band gain with the standard values is off by " +
-                                            Figure(r.gainErrorPct) + " %, beyond the " +
-                                            Figure(r.options.gainLimitPct) + " % limit."});
+    warn("gain-error", [&] {
+      return "The mid-band gain with the standard values is off by " + Figure(r.gainErrorPct) +
+             " %, beyond the " + Figure(r.options.gainLimitPct) + " % limit.";
+    });
   }
 }
 
@@ -152,7 +160,8 @@ std::pair<double, double> WorstCaseGain(const CircuitValues& nominal, double res
 }
 
 VerificationReport Verify(const DesignState& state, SupplyMode mode,
-                          const OutsideTableMarks& outside, const VerificationOptions& options) {
+                          const OutsideTableMarks& outside, const VerificationOptions& options,
+                          WarningTexts texts) {
   VerificationReport r;
   r.options = options;
   r.resistorTolerancePct = ResistorTolerancePct(state);
@@ -183,9 +192,10 @@ VerificationReport Verify(const DesignState& state, SupplyMode mode,
       AnalyseNoise(circuit, opAmp, options.temperatureK, state.fLow, state.fHigh, r.requestedPkPk);
   r.dc = AnalyseDc(circuit, opAmp, state.vcc, r.resistorTolerancePct, r.headroomPkPk);
 
-  AddWarnings(r, state, outside);
+  AddWarnings(r, state, outside, texts);
   if (std::string m = DcOffsetHeadroomMessage(r.dc, r.requestedPkPk); !m.empty()) {
-    r.warnings.push_back({kDcOffsetHeadroomCode, std::move(m)});
+    r.warnings.push_back(
+        {kDcOffsetHeadroomCode, texts == WarningTexts::kMessages ? std::move(m) : std::string()});
   }
   return r;
 }

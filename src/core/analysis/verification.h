@@ -109,8 +109,13 @@ struct VerificationReport {
 inline constexpr const char* kNoBandText =
     "the response never comes within 3 dB of the mid-band gain";
 
+// What a warning carries: its code and message, or its code alone where only the code is
+// written (a CSV row), which saves composing a text no one reads.
+enum class WarningTexts { kMessages, kCodesOnly };
+
 VerificationReport Verify(const DesignState& state, SupplyMode mode,
-                          const OutsideTableMarks& outside, const VerificationOptions& options);
+                          const OutsideTableMarks& outside, const VerificationOptions& options,
+                          WarningTexts texts = WarningTexts::kMessages);
 
 // The largest output swing the supply leaves room for, by the form's supply rule: a dual supply
 // needs 1 V beyond each output peak (vcc >= vout / 2 + 1), a single supply 1 V beyond the whole
