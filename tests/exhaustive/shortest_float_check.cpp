@@ -1,7 +1,8 @@
 // Compares ShortestFloatText with std::to_chars over every float bit pattern, TypedFloatText with
 // it over every decimal it takes (up to six digits, exponents -12 to 12, either sign), on every
-// core, and WholeFloatText over every whole float below 2^24. Prints the numbers compared and of
-// those that differ (with the first few), and ends with 0 only when none differs.
+// core, and WholeFloatText over every whole float below 2^24 (and ShortestText over every whole
+// double below it). Prints the numbers compared and of those that differ (with the first few),
+// and ends with 0 only when none differs.
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -94,6 +95,14 @@ int main() {
         std::memcmp(fast, reference, static_cast<std::size_t>(fastEnd - fast)) != 0) {
       if (wholeDiffering++ < 20) std::printf("whole %d differs\n", n);
     }
+    // The same number as a double, by ShortestText's whole-number path.
+    const double wide = n;
+    const char* wideEnd = quillden::ShortestText(fast, wide);
+    const char* wideReferenceEnd = std::to_chars(reference, reference + sizeof reference, wide).ptr;
+    if (wideEnd - fast != wideReferenceEnd - reference ||
+        std::memcmp(fast, reference, static_cast<std::size_t>(wideEnd - fast)) != 0) {
+      if (wholeDiffering++ < 20) std::printf("whole double %d differs\n", n);
+    }
   }
   std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()));
   for (std::thread& thread : threads) thread = std::thread(work);
@@ -105,7 +114,7 @@ int main() {
   std::printf("typed decimals compared: %llu\ntyped decimals differing: %llu\n",
               static_cast<unsigned long long>(typed.load()),
               static_cast<unsigned long long>(typedDiffering.load()));
-  std::printf("whole floats compared: %d\nwhole floats differing: %llu\n", (1 << 25) - 1,
-              static_cast<unsigned long long>(wholeDiffering));
+  std::printf("whole floats and doubles compared: %d\nwhole floats and doubles differing: %llu\n",
+              2 * ((1 << 25) - 1), static_cast<unsigned long long>(wholeDiffering));
   return differing.load() == 0 && typedDiffering.load() == 0 && wholeDiffering == 0 ? 0 : 1;
 }

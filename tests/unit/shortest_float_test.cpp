@@ -134,5 +134,28 @@ TEST(ShortestText, TypedDecimalsAsToCharsWritesTheirFloats) {
   EXPECT_EQ(std::string(static_cast<const char*>(buffer), end), "-0.5");
 }
 
+// A double is written as std::to_chars writes it, a whole one below 2^24 by the float's
+// whole-number path: every one below 2^16, random ones above, the edges, and others.
+TEST(ShortestText, DoublesAsToCharsWritesThem) {
+  const auto expectSame = [](double value) {
+    char buffer[kShortestTextMax], reference[kShortestTextMax];
+    const char* end = ShortestText(buffer, value);
+    const char* referenceEnd = std::to_chars(reference, reference + sizeof reference, value).ptr;
+    EXPECT_EQ(std::string(static_cast<const char*>(buffer), end),
+              std::string(static_cast<const char*>(reference), referenceEnd))
+        << value;
+  };
+  for (int n = -65536; n <= 65536; ++n) expectSame(n);
+  std::mt19937 random(23);
+  for (int i = 0; i < 100000; ++i) {
+    expectSame(static_cast<double>(static_cast<std::int32_t>(random() % (1u << 25)) - (1 << 24)));
+    expectSame(std::bit_cast<double>((std::uint64_t{random()} << 32) | random()));
+  }
+  for (const double value : {-0.0, 0.0, 16777215.0, -16777215.0, 16777216.0, 1e6, 60000.0, 0.5,
+                             1e300, -1e-300, 1e16, 1e22}) {
+    expectSame(value);
+  }
+}
+
 }  // namespace
 }  // namespace quillden

@@ -40,7 +40,13 @@ inline char* ShortestText(char* out, float value) {
   if (char* end = WholeFloatText(out, value)) return end;
   return ShortestFloatText(out, value);
 }
+// A double that is a whole number below 2^24 in size is written as that float is: its own
+// digits, the same text std::to_chars gives for either type.
 inline char* ShortestText(char* out, double value) {
+  if (value > -16777216.0 && value < 16777216.0 &&
+      value == static_cast<double>(static_cast<std::int32_t>(value))) {
+    return WholeFloatText(out, static_cast<float>(value));
+  }
 #ifdef QUILLDEN_NO_FLOAT_CHARCONV
   return PortableShortestText(out, value);
 #else
