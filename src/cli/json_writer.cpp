@@ -1,6 +1,8 @@
 #include "cli/json_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/text/shortest_float.h"
 
@@ -11,35 +13,41 @@ void JsonWriter::Separate() {
     afterKey_ = false;
     return;
   }
-  if (!first_.empty()) {
-    if (!first_.back()) out_ += ',';
-    first_.back() = false;
+  if (depth_ > 0) {
+    bool& first = first_[std::min(depth_, kMostDepth) - 1];
+    if (!first) out_ += ',';
+    first = false;
   }
+}
+
+void JsonWriter::Open() {
+  if (depth_ < kMostDepth) first_[depth_] = true;
+  ++depth_;
 }
 
 JsonWriter& JsonWriter::BeginObject() {
   Separate();
   out_ += '{';
-  first_.push_back(true);
+  Open();
   return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
   out_ += '}';
-  first_.pop_back();
+  --depth_;
   return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray() {
   Separate();
   out_ += '[';
-  first_.push_back(true);
+  Open();
   return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
   out_ += ']';
-  first_.pop_back();
+  --depth_;
   return *this;
 }
 
@@ -79,6 +87,20 @@ JsonWriter& JsonWriter::String(std::string_view text) {
 }
 
 void JsonWriter::AppendQuoted(std::string_view text) {
+  // Most texts need no escape: they go out at once.
+  bool plain = true;
+  for (const char c : text) {
+    plain = plain && c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+  }
+  if (plain) {
+    const std::size_t at = out_.size();
+    out_.resize(at + text.size() + 2);
+    char* p = out_.data() + at;
+    *p = '"';
+    std::memcpy(p + 1, text.data(), text.size());
+    p[text.size() + 1] = '"';
+    return;
+  }
   out_ += '"';
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);

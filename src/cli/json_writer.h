@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quillden {
 
@@ -51,10 +50,15 @@ class JsonWriter {
 
   // A comma before every value of an array or key of an object but the first.
   void Separate();
+  void Open();
   void AppendQuoted(std::string_view text);
 
   std::string& out_;
-  std::vector<bool> first_;  // one per open object or array
+  // For each open object or array, whether nothing has been written in it yet (nesting deeper
+  // than kMostDepth shares the last flag; no record comes near it).
+  static constexpr int kMostDepth = 32;
+  bool first_[kMostDepth] = {};
+  int depth_ = 0;
   bool afterKey_ = false;
 };
 
