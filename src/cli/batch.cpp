@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/batch_json.h"
 #include "cli/design_output.h"
 #include "cli/stream_io.h"
 #include "console/output_file.h"
@@ -269,7 +270,7 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
         verified = &verification;
       }
       if (jsonl) {
-        AppendDesignJson(out.Buffer(), result, lineNumber, verified, &notes);
+        AppendDesignJsonLine(out.Buffer(), result, lineNumber, verified, notes);
       } else {
         AppendDesignCsv(out.Buffer(), result, lineNumber, verified, &notes);
       }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "cli/state_number_text.h"
 #include "core/text/ascii_text.h"
 #include "core/text/cp437.h"
 #include "core/text/number_format.h"
@@ -14,44 +15,7 @@
 #include "core/text/unit_text.h"
 
 namespace quillden {
-
-constexpr StateNumber kStateNumbers[25] = {
-    {"voutPkPk", &DesignState::voutPkPk, "V", -1},
-    {"vinPkPk", &DesignState::vinPkPk, "V", -1},
-    {"fLow", &DesignState::fLow, "Hz", -1},
-    {"loadOhms", &DesignState::loadOhms, "ohm", -1},
-    {"tolerancePct", &DesignState::tolerancePct, "pct", -1},
-    {"vcc", &DesignState::vcc, "V", -1},
-    {"fHigh", &DesignState::fHigh, "Hz", -1},
-    {"voutLimit", &DesignState::voutLimit, "V", -1},
-    {"gain", &DesignState::gain, "", -1},
-    {"r3Ideal", &DesignState::r3Ideal, "ohm", -1},
-    {"rTotalDual", &DesignState::rTotalDual, "ohm", -1},
-    {"r2Ideal", &DesignState::r2Ideal, "ohm", -1},
-    {"r1Ideal", &DesignState::r1Ideal, "ohm", -1},
-    {"c1Ideal", &DesignState::c1Ideal, "F", -1},
-    {"c2Ideal", &DesignState::c2Ideal, "F", -1},
-    {"r4Ideal", &DesignState::r4Ideal, "ohm", -1},
-    {"rTotalSingle", &DesignState::rTotalSingle, "ohm", -1},
-    {"c3Ideal", &DesignState::c3Ideal, "F", -1},
-    {"r1Std", &DesignState::r1Std, "ohm", 0},
-    {"r2Std", &DesignState::r2Std, "ohm", 1},
-    {"r3Std", &DesignState::r3Std, "ohm", 2},
-    {"r4Std", &DesignState::r4Std, "ohm", 3},
-    {"c1Std", &DesignState::c1Std, "F", 4},
-    {"c2Std", &DesignState::c2Std, "F", 5},
-    {"c3Std", &DesignState::c3Std, "F", 6},
-};
-
 namespace {
-
-// For each state number, the entry field that stores it (its place in kEntryFields), or -1.
-constexpr int EntryOfStateNumber(std::size_t i) {
-  for (std::size_t r = 0; r < kEntryFields.size(); ++r) {
-    if (kEntryFields[r].stored == kStateNumbers[i].field) return static_cast<int>(r);
-  }
-  return -1;
-}
 
 // The CSV's component columns, whichever supply: R1 to R4, C1 to C3.
 constexpr const char* kComponentColumns[] = {"r1", "r2", "r3", "r4", "c1", "c2", "c3"};
@@ -214,56 +178,13 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   };
-  // The string only where the block does not hold the text: its size and place are more
-  // memory to wait for.
-  const auto putBlock = [&p, &put](const ShortText& block, const std::string& text) {
-    if (block.size == 0xFF) return put(text);
-    std::memcpy(p, block.bytes.data(), block.bytes.size());
-    p += block.size;
-  };
   if (line) {
     p = std::to_chars(p, p + 24, *line).ptr;
     *p++ = ',';
   }
   put(result.Supply().name);
-  // Each number has code of its own: what it is (a standard value, an entry or a number of the
-  // calculation) is known when the code is compiled.
-  const auto number = [&]<std::size_t i>(std::integral_constant<std::size_t, i>) {
-    constexpr StateNumber n = kStateNumbers[i];
-    *p++ = ',';
-    const float value = result.state.*n.field;
-    if constexpr (n.place >= 0) {
-      // A standard value's text was made once, with its table.
-      const Component* c = result.byPlace[static_cast<std::size_t>(n.place)];
-      if (c != nullptr &&
-          std::bit_cast<std::uint32_t>(c->Standard()) == std::bit_cast<std::uint32_t>(value)) {
-        putBlock(c->Texts().valueBlock, c->Texts().value);
-        return;
-      }
-    }
-    if constexpr (constexpr int entry = EntryOfStateNumber(i); entry >= 0) {
-      // An entry is most often written as it was typed.
-      const TypedDecimal& typed = result.typed[static_cast<std::size_t>(entry)];
-      if (typed.written != nullptr && typed.floatBits == std::bit_cast<std::uint32_t>(value)) {
-        put(std::string_view(typed.written, typed.writtenLength));
-        return;
-      }
-      if (typed.digits != 0 && typed.digits <= kMaxTypedDigits) {
-        if (char* end = TypedFloatText(p, value, typed.negative,
-                                       static_cast<std::uint32_t>(typed.digits), typed.exponent)) {
-          p = end;
-          return;
-        }
-      }
-    }
-    if constexpr (n.field == &DesignState::voutLimit || EntryOfStateNumber(i) >= 0) {
-      p = ShortestText(p, value);  // often a whole number, which has its shortcut
-    } else {
-      p = ShortestFloatText(p, value);  // seldom one
-    }
-  };
   [&]<std::size_t... i>(std::index_sequence<i...>) {
-    (number(std::integral_constant<std::size_t, i>{}), ...);
+    ((*p++ = ',', p = StateNumberText<i>(p, result)), ...);
   }
   (std::make_index_sequence<std::size(kStateNumbers)>{});
   *p++ = ',';
@@ -273,7 +194,7 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
   for (const Component* c : result.byPlace) {
     *p++ = ',';
     // The panel's texts hold no comma or quote.
-    if (c != nullptr) putBlock(c->Texts().shownBlock, c->Texts().shown);
+    if (c != nullptr) p = CopyText(p, c->Texts().shownBlock, c->Texts().shown);
   }
   for (const Component* c : result.byPlace) {
     *p++ = ',';

@@ -20,7 +20,33 @@ struct StateNumber {
   const char* unit;  // "" for the gain
   int place;         // a standard value's component, R1 0 to C3 6; -1 for the others
 };
-extern const StateNumber kStateNumbers[25];
+inline constexpr StateNumber kStateNumbers[25] = {
+    {"voutPkPk", &DesignState::voutPkPk, "V", -1},
+    {"vinPkPk", &DesignState::vinPkPk, "V", -1},
+    {"fLow", &DesignState::fLow, "Hz", -1},
+    {"loadOhms", &DesignState::loadOhms, "ohm", -1},
+    {"tolerancePct", &DesignState::tolerancePct, "pct", -1},
+    {"vcc", &DesignState::vcc, "V", -1},
+    {"fHigh", &DesignState::fHigh, "Hz", -1},
+    {"voutLimit", &DesignState::voutLimit, "V", -1},
+    {"gain", &DesignState::gain, "", -1},
+    {"r3Ideal", &DesignState::r3Ideal, "ohm", -1},
+    {"rTotalDual", &DesignState::rTotalDual, "ohm", -1},
+    {"r2Ideal", &DesignState::r2Ideal, "ohm", -1},
+    {"r1Ideal", &DesignState::r1Ideal, "ohm", -1},
+    {"c1Ideal", &DesignState::c1Ideal, "F", -1},
+    {"c2Ideal", &DesignState::c2Ideal, "F", -1},
+    {"r4Ideal", &DesignState::r4Ideal, "ohm", -1},
+    {"rTotalSingle", &DesignState::rTotalSingle, "ohm", -1},
+    {"c3Ideal", &DesignState::c3Ideal, "F", -1},
+    {"r1Std", &DesignState::r1Std, "ohm", 0},
+    {"r2Std", &DesignState::r2Std, "ohm", 1},
+    {"r3Std", &DesignState::r3Std, "ohm", 2},
+    {"r4Std", &DesignState::r4Std, "ohm", 3},
+    {"c1Std", &DesignState::c1Std, "F", 4},
+    {"c2Std", &DesignState::c2Std, "F", 5},
+    {"c3Std", &DesignState::c3Std, "F", 6},
+};
 
 // Components, their ideal values (the shortest decimal, with the prefix that fits) and standard
 // values with the panel's texts, then gain, signals, supply. In ASCII, the ohm sign is "ohm"

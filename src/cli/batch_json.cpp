@@ -1,0 +1,147 @@
+#include "cli/batch_json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "cli/design_output.h"
+#include "cli/json_writer.h"
+#include "cli/state_number_text.h"
+#include "core/text/shortest_float.h"
+
+namespace quillden {
+namespace {
+
+// A text no JSON escape touches: no quote, backslash or control character.
+bool Plain(std::string_view text) {
+  for (const char c : text) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+class Line {
+ public:
+  explicit Line(char* start) : p_(start) {}
+  char* End() const { return p_; }
+
+  void Put(std::string_view text) {
+    std::memcpy(p_, text.data(), text.size());
+    p_ += text.size();
+  }
+  // "key": with the comma before it where one is due.
+  void Key(std::string_view key, bool comma = true) {
+    if (comma) *p_++ = ',';
+    *p_++ = '"';
+    Put(key);
+    *p_++ = '"';
+    *p_++ = ':';
+  }
+  void Quoted(std::string_view text) {
+    *p_++ = '"';
+    Put(text);
+    *p_++ = '"';
+  }
+  // A float as JsonWriter writes one: its shortest decimal, null where it is not finite.
+  void Number(float value) {
+    if (std::isfinite(value)) {
+      p_ = ShortestText(p_, value);
+    } else {
+      Put("null");
+    }
+  }
+  template <std::size_t i>
+  void StateNumber(const DesignResult& result) {
+    if (std::isfinite(result.state.*kStateNumbers[i].field)) {
+      p_ = StateNumberText<i>(p_, result);
+    } else {
+      Put("null");
+    }
+  }
+
+ private:
+  char* p_;
+};
+
+// The place in kStateNumbers of the state number an entry field stores.
+constexpr std::size_t StateNumberOfEntry(std::size_t entry) {
+  for (std::size_t i = 0; i < std::size(kStateNumbers); ++i) {
+    if (kStateNumbers[i].field == kEntryFields[entry].stored) return i;
+  }
+  return std::size(kStateNumbers);
+}
+
+}  // namespace
+
+void AppendDesignJsonLine(std::string& out, const DesignResult& result, long line,
+                          const VerificationResult* verification, const EntryNotes& notes) {
+  // The parts' texts are the tables'; one that would need an escape (none does) is left to the
+  // reference.
+  for (std::size_t i = 0; i < result.componentCount; ++i) {
+    if (!Plain(result.components[i].Shown())) {
+      AppendDesignJson(out, result, line, verification, &notes);
+      return;
+    }
+  }
+  // The design's part is built in place and appended once: a batch writes a million of them.
+  char row[4096];
+  Line j(row);
+  j.Put("{\"schema\":1,\"line\":");
+  char* const afterLine = std::to_chars(j.End(), j.End() + 24, line).ptr;
+  j = Line(afterLine);
+  j.Key("supply");
+  j.Quoted(result.Supply().name);
+  j.Key("request");
+  j.Put("{");
+  [&]<std::size_t... f>(std::index_sequence<f...>) {
+    ((j.Key(kEntryFields[f].column, f > 0), j.StateNumber<StateNumberOfEntry(f)>(result)), ...);
+  }
+  (std::make_index_sequence<kEntryFieldCount>{});
+  j.Put("}");
+  j.Key("state");
+  j.Put("{");
+  [&]<std::size_t... i>(std::index_sequence<i...>) {
+    ((j.Key(kStateNumbers[i].name, i > 0), j.StateNumber<i>(result)), ...);
+  }
+  (std::make_index_sequence<std::size(kStateNumbers)>{});
+  j.Put("}");
+  j.Key("components");
+  j.Put("[");
+  for (std::size_t i = 0; i < result.componentCount; ++i) {
+    const Component& c = result.components[i];
+    j.Put(i == 0 ? "{\"name\":\"" : ",{\"name\":\"");
+    j.Put(c.name);
+    j.Put("\",\"ideal\":");
+    j.Number(c.ideal);
+    j.Put(",\"standard\":");
+    j.Put(c.Texts().value);
+    j.Put(",\"shown\":");
+    j.Quoted(c.Shown());
+    j.Put(",\"table\":");
+    j.Quoted(c.table->file->name);
+    j.Put(c.outside ? ",\"outside\":true}" : ",\"outside\":false}");
+  }
+  j.Put("]");
+  out.append(row, j.End());
+  if (verification != nullptr) {
+    // The verification's object as its own writer writes it, after a comma.
+    out += ',';
+    JsonWriter json(out);
+    WriteVerificationJson(json, *verification);
+  }
+  out += ",\"notes\":[";
+  EntryNote told[kMostEntryNotes];
+  for (int i = 0, count = NotesOf(notes, told); i < count; ++i) {
+    if (i > 0) out += ',';
+    out += '"';
+    out += RuleOf(told[i].field).column;
+    out += ": ";
+    out += told[i].text;  // no note needs an escape
+    out += '"';
+  }
+  out += "]}\n";
+}
+
+}  // namespace quillden

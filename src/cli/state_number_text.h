@@ -1,0 +1,73 @@
+// The numbers of a design's state as its rows write them (the CSV row and the batch's JSON
+// line): each the shortest decimal of its float, copied where it is already written out (a
+// standard value's text, made once with its table; an entry as it was typed) and written only
+// where it is not.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "cli/design_output.h"
+#include "core/text/shortest_float.h"
+
+namespace quillden {
+
+// For each state number, the entry field that stores it (its place in kEntryFields), or -1.
+constexpr int EntryOfStateNumber(std::size_t i) {
+  for (std::size_t r = 0; r < kEntryFields.size(); ++r) {
+    if (kEntryFields[r].stored == kStateNumbers[i].field) return static_cast<int>(r);
+  }
+  return -1;
+}
+
+// The string only where the block does not hold the text: its size and place are more memory
+// to wait for. Writes up to 16 bytes past the text.
+inline char* CopyText(char* p, const ShortText& block, const std::string& text) {
+  if (block.size == 0xFF) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+  }
+  std::memcpy(p, block.bytes.data(), block.bytes.size());
+  return p + block.size;
+}
+
+// Writes state number i (kStateNumbers[i]) of `result` at `p` as ShortestText writes its float
+// ("inf" for an infinite one) and returns the end; up to kShortestTextMax bytes may be written.
+// Each number has code of its own: what it is (a standard value, an entry or a number of the
+// calculation) is known when the code is compiled.
+template <std::size_t i>
+inline char* StateNumberText(char* p, const DesignResult& result) {
+  constexpr StateNumber n = kStateNumbers[i];
+  const float value = result.state.*n.field;
+  if constexpr (n.place >= 0) {
+    // A standard value's text was made once, with its table.
+    const Component* c = result.byPlace[static_cast<std::size_t>(n.place)];
+    if (c != nullptr &&
+        std::bit_cast<std::uint32_t>(c->Standard()) == std::bit_cast<std::uint32_t>(value)) {
+      return CopyText(p, c->Texts().valueBlock, c->Texts().value);
+    }
+  }
+  if constexpr (constexpr int entry = EntryOfStateNumber(i); entry >= 0) {
+    // An entry is most often written as it was typed.
+    const TypedDecimal& typed = result.typed[static_cast<std::size_t>(entry)];
+    if (typed.written != nullptr && typed.floatBits == std::bit_cast<std::uint32_t>(value)) {
+      std::memcpy(p, typed.written, typed.writtenLength);
+      return p + typed.writtenLength;
+    }
+    if (typed.digits != 0 && typed.digits <= kMaxTypedDigits) {
+      if (char* end = TypedFloatText(p, value, typed.negative,
+                                     static_cast<std::uint32_t>(typed.digits), typed.exponent)) {
+        return end;
+      }
+    }
+  }
+  if constexpr (n.field == &DesignState::voutLimit || EntryOfStateNumber(i) >= 0) {
+    return ShortestText(p, value);  // often a whole number, which has its shortcut
+  } else {
+    return ShortestFloatText(p, value);  // seldom one
+  }
+}
+
+}  // namespace quillden
