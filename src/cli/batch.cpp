@@ -32,11 +32,13 @@ inline std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// One bit for each comma among the eight bytes of `word` (the first byte in the lowest bit).
-inline unsigned CommaBits(std::uint64_t word) {
+// One bit for each byte kByte (a comma, a quote) among the eight bytes of `word` (the first byte
+// in the lowest bit).
+template <unsigned char kByte>
+inline unsigned ByteBits(std::uint64_t word) {
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-  const std::uint64_t x = word ^ 0x2C2C2C2C2C2C2C2C;  // a comma becomes a zero byte
+  const std::uint64_t x = word ^ (0x0101010101010101 * kByte);  // that byte becomes zero
   // The top bit of each byte that is zero, exactly (no carry crosses from byte to byte).
   const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
   // Gathers the eight top bits into one byte.
@@ -67,26 +69,30 @@ Split SplitQuoted(std::string_view line, std::array<std::string_view, kMaxColumn
 }
 
 // Splits a CSV line at its commas, those inside quotes kept in their field. The line must be
-// readable LineReader::kReadPast bytes past its end: one without a quote is searched 64 bytes at
-// a time, a word at a time, the same steps for every line, and then comma by comma, as many as
-// a request line always has.
+// readable LineReader::kReadPast bytes past its end: it is searched 64 bytes at a time, a word
+// at a time, the same steps for every line, for its commas and quotes, and then comma by comma,
+// as many as a request line always has; a line with a quote is split again by SplitQuoted.
 Split SplitFields(std::string_view line, std::array<std::string_view, kMaxColumns>& fields,
                   std::size_t& count) {
   static_assert(LineReader::kReadPast >= 64);
   count = 0;
   const char* const begin = line.data();
   const std::size_t size = line.size();
-  if (std::memchr(begin, '"', size) != nullptr) return SplitQuoted(line, fields, count);
   std::size_t start = 0;
   for (std::size_t block = 0; block < size; block += 64) {
-    std::uint64_t commas = 0;
+    std::uint64_t commas = 0, quotes = 0;
     for (std::size_t w = 0; w < 8; ++w) {
       std::uint64_t word;
       std::memcpy(&word, begin + block + 8 * w, sizeof word);
-      commas |= std::uint64_t{CommaBits(word)} << (8 * w);
+      commas |= std::uint64_t{ByteBits<','>(word)} << (8 * w);
+      quotes |= std::uint64_t{ByteBits<'"'>(word)} << (8 * w);
     }
     // Only the line's own bytes.
-    if (const std::size_t left = size - block; left < 64) commas &= (std::uint64_t{1} << left) - 1;
+    if (const std::size_t left = size - block; left < 64) {
+      commas &= (std::uint64_t{1} << left) - 1;
+      quotes &= (std::uint64_t{1} << left) - 1;
+    }
+    if (quotes != 0) return SplitQuoted(line, fields, count);
     for (; commas != 0; commas &= commas - 1) {
       const std::size_t comma = block + static_cast<std::size_t>(std::countr_zero(commas));
       if (count == kMaxColumns) return Split::kTooMany;

@@ -1,6 +1,7 @@
 #include "cli/design_output.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -152,19 +153,32 @@ void AppendCsvHeader(std::string& out, bool batch, bool verification) {
 
 namespace {
 
-// A batch row's notes column, with the comma before it.
-void AppendNotesCsv(std::string& out, const EntryNotes* notes) {
-  out += ',';
-  if (notes == nullptr) return;
+// The notes' texts, each after its column, joined by "; ".
+std::string NotesText(const EntryNotes& notes) {
   std::string text;
   EntryNote told[kMostEntryNotes];
-  for (int i = 0, count = NotesOf(*notes, told); i < count; ++i) {
+  for (int i = 0, count = NotesOf(notes, told); i < count; ++i) {
     if (i > 0) text += "; ";
     text += RuleOf(told[i].field).column;
     text += ": ";
     text += told[i].text;
   }
-  AppendCsvText(out, text);
+  return text;
+}
+
+// A batch row's notes column, with the comma before it. There are three texts a column can
+// hold: each made once, as CSV writes it.
+void AppendNotesCsv(std::string& out, const EntryNotes* notes) {
+  out += ',';
+  if (notes == nullptr) return;
+  static const std::array<std::string, 4> kTexts = [] {
+    std::array<std::string, 4> texts;
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+      AppendCsvText(texts[i], NotesText(EntryNotes{(i & 1) != 0, (i & 2) != 0}));
+    }
+    return texts;
+  }();
+  out += kTexts[(notes->lowestRaisedTo60 ? 1 : 0) + (notes->toleranceTooLarge ? 2 : 0)];
 }
 
 }  // namespace
