@@ -371,7 +371,7 @@ TEST(DesignBatch, OnAPipeEachRecordComesOnceItsLineIsRead) {
   std::thread program([&] {
     status = RunDesignCommand({"--batch", "-", "--format", "jsonl"},
                               std::filesystem::path(QUILLDEN_TEST_DATA_DIR),
-                              "/nonexistent/quillden", DesignStreams{in, out, err});
+                              "/nonexistent/quillden", DesignStreams{in, out, err, std::nullopt});
     std::fclose(out);
   });
   const auto send = [&](const std::string& text) {
