@@ -1,7 +1,9 @@
 #include "cli/batch_json.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -54,16 +56,38 @@ class Line {
   }
   template <std::size_t i>
   void StateNumber(const DesignResult& result) {
+    char* const start = p_;
     if (std::isfinite(result.state.*kStateNumbers[i].field)) {
       p_ = StateNumberText<i>(p_, result);
     } else {
       Put("null");
     }
+    written_[i] = {start, p_};
+  }
+  // A state number's text as StateNumber wrote it.
+  std::string_view Written(std::size_t i) const {
+    return std::string_view(written_[i].first, written_[i].second - written_[i].first);
   }
 
  private:
   char* p_;
+  std::pair<const char*, const char*> written_[std::size(kStateNumbers)];  // each before use
 };
+
+// The place in kStateNumbers of a state field.
+constexpr std::size_t StateNumberOf(float DesignState::*field) {
+  for (std::size_t i = 0; i < std::size(kStateNumbers); ++i) {
+    if (kStateNumbers[i].field == field) return i;
+  }
+  return std::size(kStateNumbers);
+}
+
+// By place, R1 to C3, the state number of the ideal value a listed part shows beside it.
+constexpr std::size_t kIdealOfPlace[kComponentPlaces] = {
+    StateNumberOf(&DesignState::r1Ideal), StateNumberOf(&DesignState::r2Ideal),
+    StateNumberOf(&DesignState::r3Ideal), StateNumberOf(&DesignState::r4Ideal),
+    StateNumberOf(&DesignState::c1Ideal), StateNumberOf(&DesignState::c2Ideal),
+    StateNumberOf(&DesignState::c3Ideal)};
 
 // The place in kStateNumbers of the state number an entry field stores.
 constexpr std::size_t StateNumberOfEntry(std::size_t entry) {
@@ -114,7 +138,14 @@ void AppendDesignJsonLine(std::string& out, const DesignResult& result, long lin
     j.Put(i == 0 ? "{\"name\":\"" : ",{\"name\":\"");
     j.Put(c.name);
     j.Put("\",\"ideal\":");
-    j.Number(c.ideal);
+    // The ideal value is a field of the state, already written there.
+    const std::size_t ideal = kIdealOfPlace[static_cast<std::size_t>(c.place)];
+    if (std::bit_cast<std::uint32_t>(result.state.*kStateNumbers[ideal].field) ==
+        std::bit_cast<std::uint32_t>(c.ideal)) {
+      j.Put(j.Written(ideal));
+    } else {
+      j.Number(c.ideal);
+    }
     j.Put(",\"standard\":");
     j.Put(c.Texts().value);
     j.Put(",\"shown\":");
