@@ -98,20 +98,40 @@ CircuitValues IdealCircuit(const DesignState& s, SupplyMode mode) {
   return c;
 }
 
-std::complex<double> Response(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
+namespace {
+
+// The three sections at s = j 2 pi hz: the input's high-pass (C1), the closed loop, the load's
+// high-pass (C2).
+struct Sections {
+  Complex input, amplifier, load;
+};
+Sections SectionsAt(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
   const Complex s(0, kTwoPi * hz);
   const Complex a = OpenLoopGain(opAmp, s);
-  const Complex amplifier = a / (1.0 + a * FeedbackFraction(c, s));
-  return HighPass(c.InputOhms() * c.c1, s) * amplifier * HighPass(c.loadOhms * c.c2, s);
+  return {HighPass(c.InputOhms() * c.c1, s), a / (1.0 + a * FeedbackFraction(c, s)),
+          HighPass(c.loadOhms * c.c2, s)};
+}
+
+// Each factor stays within (-180, 180): the high-passes lead by up to 90 degrees, the closed
+// loop lags by up to 90 (dual) or leads by less than 90 below the C3 corner (single).
+double PhaseOf(const Sections& s) {
+  return Degrees(s.input) + Degrees(s.amplifier) + Degrees(s.load);
+}
+
+}  // namespace
+
+std::complex<double> Response(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
+  const Sections s = SectionsAt(c, opAmp, hz);
+  return s.input * s.amplifier * s.load;
 }
 
 double PhaseDegrees(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
-  const Complex s(0, kTwoPi * hz);
-  const Complex a = OpenLoopGain(opAmp, s);
-  // Each factor stays within (-180, 180): the high-passes lead by up to 90 degrees, the closed
-  // loop lags by up to 90 (dual) or leads by less than 90 below the C3 corner (single).
-  return Degrees(HighPass(c.InputOhms() * c.c1, s)) +
-         Degrees(a / (1.0 + a * FeedbackFraction(c, s))) + Degrees(HighPass(c.loadOhms * c.c2, s));
+  return PhaseOf(SectionsAt(c, opAmp, hz));
+}
+
+ResponseWithPhase ResponseAndPhase(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
+  const Sections s = SectionsAt(c, opAmp, hz);
+  return {s.input * s.amplifier * s.load, PhaseOf(s)};
 }
 
 double MidbandGain(double feedbackOhms, double groundLegOhms, double a0) {

@@ -42,6 +42,12 @@ std::complex<double> Response(const CircuitValues& c, const OpAmpModel& opAmp, d
 // The phase of Response in degrees, continuous: the sum of each section's own phase, so a
 // response that has turned by more than 180 degrees is not folded back.
 double PhaseDegrees(const CircuitValues& c, const OpAmpModel& opAmp, double hz);
+// Both at once, each section computed once: the same numbers as Response and PhaseDegrees.
+struct ResponseWithPhase {
+  std::complex<double> response;
+  double phaseDegrees = 0;
+};
+ResponseWithPhase ResponseAndPhase(const CircuitValues& c, const OpAmpModel& opAmp, double hz);
 
 // Every capacitor a short and the op-amp at its open-loop gain: A0 / (1 + A0 x feedback fraction).
 double MidbandGain(double feedbackOhms, double groundLegOhms, double a0);

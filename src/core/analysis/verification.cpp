@@ -16,7 +16,8 @@ double Db(double ratio) {
 }
 
 ResponsePoint PointAt(const CircuitValues& c, const OpAmpModel& opAmp, double midband, double hz) {
-  return {Db(std::abs(Response(c, opAmp, hz)) / midband), PhaseDegrees(c, opAmp, hz)};
+  const ResponseWithPhase at = ResponseAndPhase(c, opAmp, hz);
+  return {Db(std::abs(at.response) / midband), at.phaseDegrees};
 }
 
 MonteCarloGain RunMonteCarlo(const CircuitValues& nominal, const VerificationOptions& options,
