@@ -1,6 +1,8 @@
 #include "cli/design_verification.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "core/text/ascii_text.h"
@@ -362,13 +364,31 @@ void AppendVerificationCsvHeader(std::string& out) {
   out += ",warnings";
 }
 
-void AppendVerificationCsv(std::string& out, const VerificationResult& result) {
+char* VerificationCsvMemo::Text(char* out, std::size_t column, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if (column >= kMostColumns) return ShortestText(out, value);
+  Entry& e = entries_[column];
+  // Whole blocks copied either way: `out` has room for kShortestTextMax bytes.
+  if (e.valid && e.bits == bits) {
+    std::memcpy(out, e.text, sizeof e.text);
+    return out + e.size;
+  }
+  char* const end = ShortestText(out, value);
+  std::memcpy(e.text, out, sizeof e.text);
+  e.size = static_cast<std::uint8_t>(end - out), e.bits = bits, e.valid = true;
+  return end;
+}
+
+void AppendVerificationCsv(std::string& out, const VerificationResult& result,
+                           VerificationCsvMemo* memo) {
   // The numbers are built in place and appended once: a batch writes a million rows.
-  char row[std::size(kVerificationColumns) * (kShortestTextMax + 1)];
+  char row[(std::size(kVerificationColumns) + 1) * (kShortestTextMax + 1)];
   char* p = row;
-  for (const Column& c : kVerificationColumns) {
+  for (std::size_t i = 0; i < std::size(kVerificationColumns); ++i) {
     *p++ = ',';
-    if (const auto value = c.value(result)) p = ShortestText(p, *value);
+    if (const auto value = kVerificationColumns[i].value(result)) {
+      p = memo != nullptr ? memo->Text(p, i, *value) : ShortestText(p, *value);
+    }
   }
   *p++ = ',';
   out.append(row, p);
