@@ -135,7 +135,8 @@ TEST(ShortestText, TypedDecimalsAsToCharsWritesTheirFloats) {
 }
 
 // A double is written as std::to_chars writes it, a whole one below 2^24 by the float's
-// whole-number path: every one below 2^16, random ones above, the edges, and others.
+// whole-number path, most others by ShortestDoubleText: every whole one below 2^16, random ones
+// above, random fractions of every size, powers of ten and of two and their neighbours.
 TEST(ShortestText, DoublesAsToCharsWritesThem) {
   const auto expectSame = [](double value) {
     char buffer[kShortestTextMax], reference[kShortestTextMax];
@@ -150,6 +151,17 @@ TEST(ShortestText, DoublesAsToCharsWritesThem) {
   for (int i = 0; i < 100000; ++i) {
     expectSame(static_cast<double>(static_cast<std::int32_t>(random() % (1u << 25)) - (1 << 24)));
     expectSame(std::bit_cast<double>((std::uint64_t{random()} << 32) | random()));
+    // Where ShortestDoubleText writes them: fractions from about 1e-7 to 2^55.
+    const std::uint64_t significand = (std::uint64_t{random()} << 21) ^ random();
+    expectSame(std::ldexp(static_cast<double>(significand), static_cast<int>(random() % 80) - 75));
+    expectSame(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  }
+  for (int k = -8; k < 30; ++k) {  // powers of ten and of two, and their neighbours
+    for (const double base : {std::pow(10.0, k), std::ldexp(1.0, 2 * k), std::ldexp(1.0, -k)}) {
+      expectSame(base);
+      expectSame(std::nextafter(base, 0.0));
+      expectSame(std::nextafter(base, 1e300));
+    }
   }
   for (const double value : {-0.0, 0.0, 16777215.0, -16777215.0, 16777216.0, 1e6, 60000.0, 0.5,
                              1e300, -1e-300, 1e16, 1e22}) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/text/portable_float_text.h"
+#include "core/text/shortest_double.h"
 
 namespace quillden {
 
@@ -41,12 +42,13 @@ inline char* ShortestText(char* out, float value) {
   return ShortestFloatText(out, value);
 }
 // A double that is a whole number below 2^24 in size is written as that float is: its own
-// digits, the same text std::to_chars gives for either type.
+// digits, the same text std::to_chars gives for either type; most others by ShortestDoubleText.
 inline char* ShortestText(char* out, double value) {
   if (value > -16777216.0 && value < 16777216.0 &&
       value == static_cast<double>(static_cast<std::int32_t>(value))) {
     return WholeFloatText(out, static_cast<float>(value));
   }
+  if (char* end = ShortestDoubleText(out, value)) return end;
 #ifdef QUILLDEN_NO_FLOAT_CHARCONV
   return PortableShortestText(out, value);
 #else
