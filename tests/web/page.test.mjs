@@ -118,24 +118,15 @@ async function open(request) {
   return shown();
 }
 
-// The analysis's figures go through the math library (log10, pow, atan2, hypot) and complex
-// division, which emscripten's libc and libc++ compute a unit or two in the last place apart from
-// glibc's and libstdc++'s: such a figure may differ from the native one by this much, relative to
-// the larger of it and 1. Every text and every number of the request, the state and the parts
-// (the design itself, single-precision arithmetic that IEEE 754 fixes) must be the same exactly.
-const LAST_PLACES = 1e-12;
-const figures = { exact: 0, close: 0 };
+// Every number the same exactly, the analysis's figures too: the core computes them from the
+// basic operations and the square root (portable_math.h), not with the math library's own
+// functions, which emscripten's libc and libc++ round differently from glibc's and libstdc++'s.
+const figures = { exact: 0 };
 
-function sameNumber(actual, expected, exact) {
-  if (actual === expected) {
-    figures.exact += 1;
-    return true;
-  }
-  if (exact || typeof actual !== 'number' || typeof expected !== 'number') return false;
-  const close = Math.abs(actual - expected) <=
-    LAST_PLACES * Math.max(1, Math.abs(actual), Math.abs(expected));
-  if (close) figures.close += 1;
-  return close;
+function sameNumber(actual, expected) {
+  if (actual !== expected) return false;
+  figures.exact += 1;
+  return true;
 }
 
 // Every field of two JSON texts alike, named by its path where one differs.
@@ -150,19 +141,12 @@ function assertSameJson(actual, expected, where = '$') {
     }
     return;
   }
-  const exact = !where.startsWith('$.verification');
-  assert.ok(sameNumber(actual, expected, exact), `${where}: ${actual}, the command ${expected}`);
+  assert.ok(sameNumber(actual, expected), `${where}: ${actual}, the command ${expected}`);
 }
 
-// Two outputs alike but for the last places of the analysis's figures.
+// Two outputs the same, byte for byte.
 function assertSameText(actual, expected, what) {
-  const number = /-?(?:\d+\.?\d*|\.\d+)(?:e[-+]?\d+)?/gi;
-  assert.equal(actual.replace(number, '#'), expected.replace(number, '#'), `${what}: its words`);
-  const a = actual.match(number) || [];
-  const e = expected.match(number) || [];
-  assert.equal(a.length, e.length);
-  a.forEach((n, i) => assert.ok(sameNumber(Number(n), Number(e[i]), false) || n === e[i],
-    `${what}: ${n}, the command ${e[i]}`));
+  assert.equal(actual, expected, what);
 }
 
 before(async () => {
@@ -424,9 +408,8 @@ describe('the page as a person uses it', () => {
 });
 
 describe('sizes and times', () => {
-  test('the analysis\'s figures alike to their last places', () => {
+  test('every number of the JSON the same as the command\'s', () => {
     console.log(`web_json_numbers_exact: ${figures.exact}`);
-    console.log(`web_json_numbers_in_last_places: ${figures.close}`);
     assert.ok(figures.exact > 1000);
   });
 

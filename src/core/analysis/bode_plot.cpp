@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/analysis/portable_math.h"
 #include "core/analysis/verification.h"
 #include "core/text/unit_text.h"
 
@@ -11,7 +12,7 @@ namespace quillden {
 namespace {
 
 double Db(std::complex<double> h) {
-  return 20 * std::log10(std::abs(h));
+  return 20 * PortableLog10(PortableHypot(h.real(), h.imag()));
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
                Figure(opAmp.a0, "%.6g") + ", GBW " + HertzText(opAmp.gbwHz) + ", slew rate " +
                Figure(opAmp.slewVPerUs, "%.3g") + " V/\u00b5s";
   p.fLow = state.fLow, p.fHigh = state.fHigh;
-  p.midbandDb = 20 * std::log10(report.midbandGain);
+  p.midbandDb = 20 * PortableLog10(report.midbandGain);
   p.fLower3dB = report.fLower3dB, p.fUpper3dB = report.fUpper3dB;
 
   // Whole decades around fLow / 100 to fHigh x 100, so the curves fill the axes.

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/analysis/portable_math.h"
+
 namespace quillden {
 namespace {
 
-using Complex = std::complex<double>;
+// The same arithmetic on every machine (see portable_math.h), so that every figure is too.
+using Complex = Phasor;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 Complex HighPass(double rc, Complex s) {
@@ -36,7 +39,11 @@ Complex OpenLoopGain(const OpAmpModel& opAmp, Complex s) {
 }
 
 double Degrees(Complex z) {
-  return std::arg(z) * 180 / std::numbers::pi;
+  return Angle(z) * 180 / std::numbers::pi;
+}
+
+std::complex<double> Standard(Complex z) {
+  return {z.re, z.im};
 }
 
 }  // namespace
@@ -122,7 +129,7 @@ double PhaseOf(const Sections& s) {
 
 std::complex<double> Response(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
   const Sections s = SectionsAt(c, opAmp, hz);
-  return s.input * s.amplifier * s.load;
+  return Standard(s.input * s.amplifier * s.load);
 }
 
 double PhaseDegrees(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
@@ -131,7 +138,7 @@ double PhaseDegrees(const CircuitValues& c, const OpAmpModel& opAmp, double hz) 
 
 ResponseWithPhase ResponseAndPhase(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
   const Sections s = SectionsAt(c, opAmp, hz);
-  return {s.input * s.amplifier * s.load, PhaseOf(s)};
+  return {Standard(s.input * s.amplifier * s.load), PhaseOf(s)};
 }
 
 double MidbandGain(double feedbackOhms, double groundLegOhms, double a0) {

@@ -6,18 +6,19 @@
 #include <numbers>
 #include <tuple>
 
+#include "core/analysis/portable_math.h"
 #include "core/text/unit_text.h"
 
 namespace quillden {
 namespace {
 
 double Db(double ratio) {
-  return 20 * std::log10(ratio);
+  return 20 * PortableLog10(ratio);
 }
 
 ResponsePoint PointAt(const CircuitValues& c, const OpAmpModel& opAmp, double midband, double hz) {
   const ResponseWithPhase at = ResponseAndPhase(c, opAmp, hz);
-  return {Db(std::abs(at.response) / midband), at.phaseDegrees};
+  return {Db(PortableHypot(at.response.real(), at.response.imag()) / midband), at.phaseDegrees};
 }
 
 MonteCarloGain RunMonteCarlo(const CircuitValues& nominal, const VerificationOptions& options,
