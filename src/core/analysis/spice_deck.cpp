@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string_view>
 #include <utility>
@@ -83,13 +84,41 @@ std::string Lower(std::string_view name) {
   return out;
 }
 
-}  // namespace
+double CircuitValues::*const kPlaceValues[kComponentPlaces] = {
+    &CircuitValues::r1, &CircuitValues::r2, &CircuitValues::r3, &CircuitValues::r4,
+    &CircuitValues::c1, &CircuitValues::c2, &CircuitValues::c3};
 
-std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& opAmp,
-                      double temperatureK) {
+// The value of a netlist element: its state field's, or its listed part's place in `corner`.
+std::string ElementValue(const DesignState& s, SupplyMode mode, const NetlistElement& e,
+                         const CircuitValues* corner) {
+  if (corner != nullptr) {
+    for (const ListedPart& listed : Describe(mode).listed) {
+      if (std::string_view(listed.name) == e.name)
+        return Number(corner->*kPlaceValues[listed.place]);
+    }
+  }
+  return Number(s.*e.value);
+}
+
+// How far each listed part of `corner` stands from its standard value, in per cent.
+std::string CornerText(const DesignState& s, SupplyMode mode, const CircuitValues& corner) {
+  const CircuitValues nominal = StandardCircuit(s, mode);
+  std::string text;
+  for (const ListedPart& listed : Describe(mode).listed) {
+    const double ratio = corner.*kPlaceValues[listed.place] / nominal.*kPlaceValues[listed.place];
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%+.4g %%", (ratio - 1) * 100);
+    text += std::string(text.empty() ? "" : ", ") + listed.name + " " + figure;
+  }
+  return text;
+}
+
+std::string Deck(const DesignState& s, SupplyMode mode, const OpAmpModel& opAmp,
+                 double temperatureK, const CircuitValues* corner) {
   const SupplyDescriptor& supply = Describe(mode);
   const double fLow = s.fLow, fHigh = s.fHigh;
-  const BandEdges band = MinusThreeDbEdges(StandardCircuit(s, mode), opAmp);
+  const BandEdges band =
+      MinusThreeDbEdges(corner != nullptr ? *corner : StandardCircuit(s, mode), opAmp);
   double sweepFrom = fLow / 100, sweepTo = fHigh * 100;
   if (band.lowerHz) sweepFrom = std::min(sweepFrom, *band.lowerHz / 10);
   if (band.upperHz) sweepTo = std::max(sweepTo, *band.upperHz * 10);
@@ -104,7 +133,12 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
        Number(s.vinPkPk) + " V pk-pk, vout " + Number(s.voutPkPk) + " V pk-pk, vcc " +
        Number(s.vcc) + " V, load " + Number(s.loadOhms) + " ohm, tolerance " +
        Number(s.tolerancePct) + " %\n";
-  d += "* gain " + Number(s.gain) + "; parts are the chosen standard values\n";
+  if (corner == nullptr) {
+    d += "* gain " + Number(s.gain) + "; parts are the chosen standard values\n";
+  } else {
+    d += "* gain " + Number(s.gain) +
+         "; parts at a corner of their tolerances: " + CornerText(s, mode, *corner) + "\n";
+  }
   d += "VIN vin 0 DC 0 AC 1 SIN(0 " + Number(static_cast<double>(s.vinPkPk) / 2) + " " +
        Number(std::sqrt(fLow * fHigh)) + ")\n";
   d += Substituted(supply.supplySources, s.vcc);
@@ -112,7 +146,8 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
     if (e.value == nullptr) {
       d += std::string(e.name) + " " + std::string(supply.opAmpPins) + " ne531\n";
     } else {
-      d += std::string(e.name) + " " + e.from + " " + e.to + " " + Number(s.*e.value) + "\n";
+      d += std::string(e.name) + " " + e.from + " " + e.to + " " +
+           ElementValue(s, mode, e, corner) + "\n";
     }
   }
   d += OpAmpSubcircuit(opAmp, temperatureK);
@@ -127,7 +162,9 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
   d += "let midbanddb = db(midbandgain)\n";
   d += "print midbandgain\n";
   for (const PartField& c : supply.capacitors) {
-    d += "alter " + Lower(c.name) + " = " + Number(s.*c.standard) + "\n";
+    d += "alter " + Lower(c.name) + " = " +
+         (corner != nullptr ? Number(corner->*kPlaceValues[c.place]) : Number(s.*c.standard)) +
+         "\n";
   }
   constexpr int kPerDecade = 100;
   d += "ac dec " + std::to_string(kPerDecade) + " " + Number(sweepFrom) + " " + Number(sweepTo) +
@@ -181,10 +218,28 @@ std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& o
   d += "let outputdensity = onoise_spectrum\n";
   d += "let inputdensity = inoise_spectrum\n";
   d += "print outputdensity inputdensity\n";
+  if (corner != nullptr) {
+    d += "* the response at fLow itself, not read between the sweep's points\n";
+    d += "ac lin 1 " + Number(fLow) + " " + Number(fLow) + "\n";
+    d += "let cornerflowdb = db(v(vout)) - ac1.midbanddb\n";
+    d += "print cornerflowdb\n";
+  }
   d += "quit 0\n";
   d += ".endc\n";
   d += ".end\n";
   return d;
+}
+
+}  // namespace
+
+std::string SpiceDeck(const DesignState& s, SupplyMode mode, const OpAmpModel& opAmp,
+                      double temperatureK) {
+  return Deck(s, mode, opAmp, temperatureK, nullptr);
+}
+
+std::string SpiceDeckAtCorner(const DesignState& s, SupplyMode mode, const OpAmpModel& opAmp,
+                              const CircuitValues& corner, double temperatureK) {
+  return Deck(s, mode, opAmp, temperatureK, &corner);
 }
 
 }  // namespace quillden

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/analysis/circuit.h"
 #include "core/analysis/noise.h"
 #include "core/analysis/opamp_model.h"
 #include "core/design_state.h"
@@ -25,5 +26,12 @@ namespace quillden {
 // noiseless.
 std::string SpiceDeck(const DesignState& state, SupplyMode mode, const OpAmpModel& opAmp,
                       double temperatureK = kDefaultTemperatureK);
+
+// The same deck with every listed part at its value in `corner` (a corner of the tolerances,
+// core/analysis/corners.h), the load as requested; it also measures the response at fLow at
+// that one frequency, `cornerflowdb`, in dB from that circuit's own mid-band gain.
+std::string SpiceDeckAtCorner(const DesignState& state, SupplyMode mode, const OpAmpModel& opAmp,
+                              const CircuitValues& corner,
+                              double temperatureK = kDefaultTemperatureK);
 
 }  // namespace quillden

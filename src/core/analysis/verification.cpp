@@ -6,6 +6,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "core/analysis/corners.h"
 #include "core/analysis/portable_math.h"
 #include "core/text/unit_text.h"
 
@@ -175,6 +176,10 @@ VerificationReport Verify(const DesignState& state, SupplyMode mode,
   r.gainErrorPct = (r.midbandGain - requestedGain) / requestedGain * 100;
   std::tie(r.worstCaseLow, r.worstCaseHigh) =
       WorstCaseGain(circuit, r.resistorTolerancePct, opAmp.a0);
+  const LowEdgeCorners corners =
+      CornersOfLowEdge(circuit, r.resistorTolerancePct, options.capacitorTolerancePct);
+  r.worstCaseAtFLowDb = LowestAt(corners, opAmp, state.fLow).db;
+  r.worstCaseAtFHighDb = LowestAt(corners, opAmp, state.fHigh).db;
   if (options.monteCarloRuns > 0) {
     r.monteCarlo = RunMonteCarlo(circuit, options, r.resistorTolerancePct, requestedGain);
   }
