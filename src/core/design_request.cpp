@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/analysis/capacitor_choice.h"
+#include "core/analysis/part_choice.h"
 #include "core/snap.h"
 
 namespace quillden {
@@ -114,7 +115,16 @@ bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error,
   }
   result.rules = rules;
   result.capacitorChanges.clear();
-  if (rules.caps == CapacitorRule::Up) ChooseCapacitorsAtOrAbove(result, *capacitors);
+  result.meet.parts.clear();
+  result.meet.flowMet = true;
+  switch (rules.parts) {
+    case PartRule::Nearest:
+      if (rules.caps == CapacitorRule::Up) ChooseCapacitorsAtOrAbove(result, *capacitors);
+      break;
+    case PartRule::Meet:
+      ChoosePartsToMeet(result, *resistors, *capacitors);
+      break;
+  }
   return true;
 }
 

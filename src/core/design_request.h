@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/analysis/opamp_model.h"
 #include "core/design_state.h"
 #include "core/entry/entry_fields.h"
 #include "core/supply.h"
@@ -68,9 +69,35 @@ struct CapacitorChoice {
   bool outside = false;
 };
 
+// How the parts are chosen: each the nearest standard value on its own (the form's answer), or
+// together, so that the circuit meets the request: the gain network as the pair nearest the
+// gain with the op-amp's finite gain, the capacitors so that fLow stays within the band at every
+// corner of the tolerances (core/analysis/part_choice.h).
+enum class PartRule { Nearest, Meet };
+
 // The rules that choose the parts, where the design command's options change them.
 struct PartRules {
-  CapacitorRule caps = CapacitorRule::Nearest;
+  CapacitorRule caps = CapacitorRule::Nearest;  // with PartRule::Nearest only
+  PartRule parts = PartRule::Nearest;
+  // What the meet rule designs for: the op-amp and the capacitors' tolerance (the resistors'
+  // is the request's).
+  OpAmpModel opAmp{};
+  double capacitorTolerancePct = 10;
+};
+
+// A part the meet rule chose: the lookup's value and its own.
+struct PartChange {
+  const char* part = "";  // "R2", ...
+  float nearest = 0;
+  float chosen = 0;
+};
+
+// What the meet rule chose and reached.
+struct MeetOutcome {
+  std::vector<PartChange> parts;  // each part it chose, in the panel's order
+  // Every corner's response at fLow is within the half-power line; where no choice of the
+  // tables reaches it, the parts are the best reachable.
+  bool flowMet = true;
 };
 
 struct DesignResult {
@@ -88,6 +115,7 @@ struct DesignResult {
   // The rules the parts were chosen by, and each capacitor the up rule changed.
   PartRules rules;
   std::vector<CapacitorChoice> capacitorChanges;
+  MeetOutcome meet;  // with PartRule::Meet
 
   const SupplyDescriptor& Supply() const { return Describe(mode); }
   // Replaces a part's standard value by `record` of `table`: the state's field, its mark and the

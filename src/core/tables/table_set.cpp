@@ -1,6 +1,8 @@
 #include "core/tables/table_set.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/text/panel_text.h"
 #include "core/text/shortest_float.h"
@@ -14,6 +16,15 @@ ShortText ShortText::Of(std::string_view text) {
     block.size = static_cast<std::uint8_t>(text.size());
   }
   return block;
+}
+
+std::vector<double> PaddedLogs(std::span<const float> values) {
+  std::vector<double> logs;
+  logs.reserve(values.size() + 2);
+  logs.push_back(-std::numeric_limits<double>::infinity());
+  for (const float value : values) logs.push_back(std::log(static_cast<double>(value)));
+  logs.push_back(std::numeric_limits<double>::infinity());
+  return logs;
 }
 
 std::string TableError::Text() const {
@@ -37,7 +48,7 @@ const LoadedTable* TableSet::Get(TableId id, TableError& error) {
     error = {path, reason};
     return nullptr;
   }
-  auto loaded = std::make_unique<LoadedTable>(LoadedTable{file, StandardValueIndex(table), {}});
+  auto loaded = std::make_unique<LoadedTable>(LoadedTable{file, StandardValueIndex(table), {}, {}});
   const bool capacitors = id == TableId::Capacitors;
   for (float value : loaded->index.Values()) {
     RecordTexts texts;
@@ -47,6 +58,7 @@ const LoadedTable* TableSet::Get(TableId id, TableError& error) {
     texts.valueBlock = ShortText::Of(texts.value);
     loaded->texts.push_back(std::move(texts));
   }
+  loaded->paddedLogs = PaddedLogs(loaded->index.Values());
   slot = std::move(loaded);
   return slot.get();
 }

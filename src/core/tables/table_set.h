@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,13 @@ struct LoadedTable {
   const TableFile* file = nullptr;
   StandardValueIndex index;
   std::vector<RecordTexts> texts;  // by record, from 0
+  // The natural logarithm of each value, between -infinity before the first and +infinity after
+  // the last (so n + 2 of them): the meet rule's pair search walks ratios of values as sums.
+  std::vector<double> paddedLogs;
 };
+
+// LoadedTable::paddedLogs of a table's values.
+std::vector<double> PaddedLogs(std::span<const float> values);
 
 // Why a table can not be used: its path and the reason.
 struct TableError {
