@@ -14,6 +14,7 @@
 #include "cli/output_targets.h"
 #include "cli/result_png.h"
 #include "cli/stream_io.h"
+#include "core/analysis/corners.h"
 #include "core/analysis/spice_deck.h"
 #include "core/bom.h"
 #include "core/exit_status.h"
@@ -126,10 +127,24 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
         AppendDesignText(report, result, charset);
         AppendVerificationText(report, verification, charset);
         break;
-      case OutputFormat::Spice:
-        report += SpiceDeck(result.state, result.mode, options.analysis.verification.opAmp,
-                            options.analysis.verification.temperatureK);
+      case OutputFormat::Spice: {
+        const VerificationOptions& v = options.analysis.verification;
+        switch (options.analysis.deckCorner) {
+          case DeckCorner::Nominal:
+            report += SpiceDeck(result.state, result.mode, v.opAmp, v.temperatureK);
+            break;
+          case DeckCorner::WorstAtFLow: {
+            const LowEdgeCorners corners =
+                CornersOfLowEdge(StandardCircuit(result.state, result.mode),
+                                 ResistorTolerancePct(result.state), v.capacitorTolerancePct);
+            const LowestResponse worst = LowestAt(corners, v.opAmp, result.state.fLow);
+            report += SpiceDeckAtCorner(result.state, result.mode, v.opAmp,
+                                        corners.circuits[worst.corner], v.temperatureK);
+            break;
+          }
+        }
         break;
+      }
       case OutputFormat::Bom:
         report += BillOfMaterialsCsv(result, options.analysis.verification);
         break;

@@ -35,6 +35,8 @@ enum OptionId : int {
   kSeed,
   kGainLimit,
   kCaps,
+  kParts,
+  kCorner,
   kVerify,
   kPlot,
   kHelp,
@@ -81,6 +83,8 @@ constexpr OptionRow kOptions[] = {
     {"seed", kSeed, true},
     {"gain-limit", kGainLimit, true},
     {"caps", kCaps, true, OptionValue::Choice, "nearest up"},
+    {"parts", kParts, true, OptionValue::Choice, "nearest meet"},
+    {"corner", kCorner, true, OptionValue::Choice, "nominal worst-flow"},
     {"verify", kVerify, false},
     {"plot", kPlot, true, OptionValue::File},
     {"help", kHelp, false},
@@ -213,6 +217,21 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
       }
       error = "--caps: '" + std::string(value) + "' is neither nearest nor up";
       return false;
+    case kParts:
+      if (std::string_view(value) == "nearest" || std::string_view(value) == "meet") {
+        a.parts.parts = std::string_view(value) == "meet" ? PartRule::Meet : PartRule::Nearest;
+        return true;
+      }
+      error = "--parts: '" + std::string(value) + "' is neither nearest nor meet";
+      return false;
+    case kCorner:
+      if (std::string_view(value) == "nominal" || std::string_view(value) == "worst-flow") {
+        a.deckCorner =
+            std::string_view(value) == "worst-flow" ? DeckCorner::WorstAtFLow : DeckCorner::Nominal;
+        return true;
+      }
+      error = "--corner: '" + std::string(value) + "' is neither nominal nor worst-flow";
+      return false;
     case kVerify:
       a.verify = true;
       return true;
@@ -309,7 +328,9 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
       error = "--plot-format: '" + std::string(value) + "' is neither svg nor png";
       return false;
     default:
-      if (id != kVerify && id != kCaps) options.analysis.given.push_back(Dashed(id));
+      if (id != kVerify && id != kCaps && id != kParts && id != kCorner) {
+        options.analysis.given.push_back(Dashed(id));
+      }
       return StoreAnalysis(options.analysis, id, value, error);
   }
 }
@@ -365,7 +386,22 @@ std::string RefusedOption(int optopt, const std::string& word) {
 
 // The combinations: a single design needs the supply and every entry but the tolerance; a batch
 // takes its entries from its file.
+// The op-amp and the capacitors' tolerance choose the parts of the meet rule, so a batch takes
+// them without --verify too.
+bool ChoosesParts(const std::string& option) {
+  return option == "--opamp-a0" || option == "--opamp-gbw" || option == "--cap-tolerance";
+}
+
 bool CheckCombination(DesignOptions& options, std::string& error) {
+  const PartRules& parts = options.analysis.parts;
+  if (parts.parts == PartRule::Meet && parts.caps == CapacitorRule::Up) {
+    error = "--caps up and --parts meet both choose the capacitors; give one";
+    return false;
+  }
+  if (options.analysis.deckCorner != DeckCorner::Nominal && options.format != OutputFormat::Spice) {
+    error = "--corner is for --format spice";
+    return false;
+  }
   if (options.batch) {
     std::string single;
     if (options.supply) single += " --supply";
@@ -393,9 +429,12 @@ bool CheckCombination(DesignOptions& options, std::string& error) {
               " is for one design, not a batch";
       return false;
     }
-    if (!options.analysis.verify && !options.analysis.given.empty()) {
-      error = options.analysis.given.front() + " needs --verify with --batch";
-      return false;
+    if (!options.analysis.verify) {
+      for (const std::string& given : options.analysis.given) {
+        if (parts.parts == PartRule::Meet && ChoosesParts(given)) continue;
+        error = given + " needs --verify with --batch";
+        return false;
+      }
     }
     return true;
   }
@@ -490,17 +529,23 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
   }
   if (options.help || options.version) return options;
   if (!CheckCombination(options, error)) return std::nullopt;
+  // The meet rule designs for the model the verification reports with.
+  options.analysis.parts.opAmp = options.analysis.verification.opAmp;
+  options.analysis.parts.capacitorTolerancePct =
+      options.analysis.verification.capacitorTolerancePct;
   return options;
 }
 
 std::string DesignUsageText() {
   return "Usage: quillden design --supply dual|single --f-low HZ --f-high HZ --vin VPP\n"
          "                       --vout VPP --vcc V --load OHMS [--tolerance PCT]\n"
-         "                       [--format text|json|csv|spice|bom] [--png FILE|-]\n"
+         "                       [--parts nearest|meet] [--format text|json|csv|spice|bom]\n"
+         "                       [--corner nominal|worst-flow] [--png FILE|-]\n"
          "                       [--plot FILE.svg|FILE.png|- [--plot-format svg|png]]\n"
          "                       [--bom FILE|-] [verification options] [--data-dir DIR]\n"
-         "       quillden design --batch FILE|- [--format csv|jsonl] [--verify\n"
-         "                       [verification options]] [--bom DIR] [--data-dir DIR]\n"
+         "       quillden design --batch FILE|- [--format csv|jsonl]\n"
+         "                       [--parts nearest|meet] [--verify [verification options]]\n"
+         "                       [--bom DIR] [--data-dir DIR]\n"
          "       quillden design -h | --help | -V | --version\n"
          "\n"
          "Designs the amplifier without the form. Each entry is checked as the form checks\n"
@@ -531,6 +576,18 @@ std::string DesignUsageText() {
          "                        its header names the columns supply,fLow,fHigh,vinPkPk,\n"
          "                        voutPkPk,vcc,loadOhms[,tolerancePct] in any order; one\n"
          "                        record out per line in, csv (default) or jsonl\n"
+         "  --parts nearest|meet  nearest: each part the nearest standard value (the\n"
+         "                        form's answer, the default). meet: the parts chosen to\n"
+         "                        meet the request: the gain network the pair of table\n"
+         "                        values whose gain with the op-amp's A0 is nearest the\n"
+         "                        request; the capacitors the set of least total value\n"
+         "                        that keeps fLow within -3.0103 dB at every corner of\n"
+         "                        the tolerances (each resistor at either end, each\n"
+         "                        capacitor at its low end)\n"
+         "  --corner nominal|worst-flow\n"
+         "                        with --format spice: the deck's parts at their values\n"
+         "                        (the default), or at the corner of the tolerances with\n"
+         "                        the lowest response at fLow\n"
          "  --data-dir DIR        where the standard-value tables are\n"
          "Values are read whole or refused: a number, at most one multiplier\n"
          "(p n u m k K M G meg, u also as the micro sign; K kilo, M mega, m milli)\n"
@@ -565,10 +622,13 @@ std::string DesignUsageText() {
          "  --seed N              the Monte Carlo's seed (default 1)\n"
          "  --gain-limit PCT      gain error allowed, for the yield and a warning (5)\n"
          "  --caps nearest|up     nearest standard capacitor (the form's, default) or the\n"
-         "                        next one at or above the ideal value\n"
+         "                        next one at or above the ideal value (not with --parts\n"
+         "                        meet, which chooses the capacitors itself)\n"
          "  --verify              a batch carries the verification too\n"
          "  -h, --help            show this help and exit\n"
          "  -V, --version         show the version and the licence and exit\n"
+         "--parts meet designs for --opamp-a0, --opamp-gbw and --cap-tolerance (a batch\n"
+         "takes these three without --verify then).\n"
          "\n"
          "Exit status: 0 designed; 1 out of memory; 2 a usage error or an entry the form\n"
          "refuses; 4 a batch had refused lines; 5 no plot module for --plot; 6 no data\n"

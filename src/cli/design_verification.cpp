@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/analysis/part_choice.h"
 #include "core/text/ascii_text.h"
 #include "core/text/shortest_float.h"
 #include "core/text/unit_text.h"
@@ -81,6 +82,14 @@ const Column kVerificationColumns[] = {
      [](const VerificationResult& r) -> std::optional<double> { return r.report.worstCaseLow; }},
     {"worstCaseHigh",
      [](const VerificationResult& r) -> std::optional<double> { return r.report.worstCaseHigh; }},
+    {"worstCaseAtFLow_dB",
+     [](const VerificationResult& r) -> std::optional<double> {
+       return r.report.worstCaseAtFLowDb;
+     }},
+    {"worstCaseAtFHigh_dB",
+     [](const VerificationResult& r) -> std::optional<double> {
+       return r.report.worstCaseAtFHighDb;
+     }},
     {"mcRuns",
      [](const VerificationResult& r) -> std::optional<double> {
        if (!r.report.monteCarlo) return std::nullopt;
@@ -176,8 +185,11 @@ VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOption
   if (!monteCarlo) verification.monteCarloRuns = 0;
   VerificationResult v;
   v.report = Verify(result.state, result.mode, result.marks, verification, texts);
+  AddPartChoiceWarnings(v.report, result);
   v.rule = result.rules.caps;
   v.capacitors = result.capacitorChanges;
+  v.parts = result.rules.parts;
+  v.meetParts = result.meet.parts;
   return v;
 }
 
@@ -207,6 +219,25 @@ void AppendVerificationUtf8(std::string& out, const VerificationResult& result) 
   Row(out, "Tolerances",
       "resistors " + Figure(r.resistorTolerancePct) + " %, capacitors " +
           Figure(r.options.capacitorTolerancePct) + " %");
+  switch (result.parts) {
+    case PartRule::Nearest:
+      Row(out, "Parts", "nearest: each the nearest standard value");
+      break;
+    case PartRule::Meet: {
+      Row(out, "Parts", "meet: chosen together to meet the request");
+      bool any = false;
+      for (const PartChange& c : result.meetParts) {
+        if (c.nearest == c.chosen) continue;
+        const bool resistor = c.part[0] == 'R';
+        Row(out, any ? "" : "Changed",
+            std::string(c.part) + " " + (resistor ? OhmsText(c.nearest) : FaradsText(c.nearest)) +
+                " -> " + (resistor ? OhmsText(c.chosen) : FaradsText(c.chosen)));
+        any = true;
+      }
+      if (!any) Row(out, "Changed", "none: the nearest values meet it");
+      break;
+    }
+  }
   if (result.rule == CapacitorRule::Up) {
     std::string changes;
     for (const CapacitorChoice& c : result.capacitors) {
@@ -221,6 +252,9 @@ void AppendVerificationUtf8(std::string& out, const VerificationResult& result) 
   Row(out, "Worst case",
       Figure(r.worstCaseLow, "%.6g") + " to " + Figure(r.worstCaseHigh, "%.6g") +
           " (resistors at the ends of " + Figure(r.resistorTolerancePct) + " %)");
+  Row(out, "Worst corner",
+      Figure(r.worstCaseAtFLowDb, "%.3f") + " dB at fLow, " + Figure(r.worstCaseAtFHighDb, "%.3f") +
+          " dB at fHigh (capacitors " + Figure(r.options.capacitorTolerancePct) + " % low)");
   if (r.monteCarlo) {
     const MonteCarloGain& mc = *r.monteCarlo;
     Row(out, "Monte Carlo",
@@ -271,12 +305,15 @@ void WriteVerificationJson(JsonWriter& json, const VerificationResult& result) {
       .Field("resistorTolerancePct", r.resistorTolerancePct)
       .Field("capacitorTolerancePct", r.options.capacitorTolerancePct)
       .Field("caps", result.rule == CapacitorRule::Up ? "up" : "nearest")
+      .Field("parts", result.parts == PartRule::Meet ? "meet" : "nearest")
       .EndObject();
   json.Field("midbandGain", r.midbandGain).Field("gainErrorPct", r.gainErrorPct);
   json.Key("worstCase")
       .BeginObject()
       .Field("low", r.worstCaseLow)
       .Field("high", r.worstCaseHigh)
+      .Field("atFLowDb", r.worstCaseAtFLowDb)
+      .Field("atFHighDb", r.worstCaseAtFHighDb)
       .EndObject();
   json.Key("monteCarlo");
   if (r.monteCarlo) {
@@ -348,6 +385,17 @@ void WriteVerificationJson(JsonWriter& json, const VerificationResult& result) {
   if (result.rule == CapacitorRule::Up) {
     json.Key("capacitorsUp").BeginArray();
     for (const CapacitorChoice& c : result.capacitors) {
+      json.BeginObject()
+          .Field("part", c.part)
+          .Field("nearest", c.nearest)
+          .Field("chosen", c.chosen)
+          .EndObject();
+    }
+    json.EndArray();
+  }
+  if (result.parts == PartRule::Meet) {
+    json.Key("partsMeet").BeginArray();
+    for (const PartChange& c : result.meetParts) {
       json.BeginObject()
           .Field("part", c.part)
           .Field("nearest", c.nearest)

@@ -20,13 +20,18 @@
 
 namespace quillden {
 
+// Where the deck of `--format spice` sets its parts: at their values, or at the corner of the
+// tolerances with the lowest response at fLow (`--corner worst-flow`).
+enum class DeckCorner { Nominal, WorstAtFLow };
+
 struct AnalysisOptions {
-  VerificationOptions verification;           // the defaults, with what the options changed
-  bool monteCarloGiven = false;               // --mc-runs: a batch runs the Monte Carlo only then
-  bool verify = false;                        // --verify: a batch carries the report
-  PartRules parts;                            // --caps
-  std::optional<std::filesystem::path> plot;  // "-": standard output
-  std::optional<PlotFormat> plotFormat;       // by the name's ending, or --plot-format
+  VerificationOptions verification;             // the defaults, with what the options changed
+  bool monteCarloGiven = false;                 // --mc-runs: a batch runs the Monte Carlo only then
+  bool verify = false;                          // --verify: a batch carries the report
+  PartRules parts;                              // --caps, --parts
+  DeckCorner deckCorner = DeckCorner::Nominal;  // --corner
+  std::optional<std::filesystem::path> plot;    // "-": standard output
+  std::optional<PlotFormat> plotFormat;         // by the name's ending, or --plot-format
   std::vector<std::string> given;  // the verification options given, for the usage checks
 };
 
@@ -34,6 +39,8 @@ struct VerificationResult {
   VerificationReport report;
   CapacitorRule rule = CapacitorRule::Nearest;
   std::vector<CapacitorChoice> capacitors;  // with the up rule: each capacitor's two choices
+  PartRule parts = PartRule::Nearest;
+  std::vector<PartChange> meetParts;  // with the meet rule: each part it chose
 };
 
 // The report of a finished design; `monteCarlo` false leaves the Monte Carlo out, `texts` the

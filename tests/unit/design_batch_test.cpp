@@ -112,7 +112,7 @@ TEST(DesignBatch, MixedLinesGiveOneRecordEachInOrder) {
     EXPECT_EQ(records[0].substr(records[0].size() - 12), ",notes,error");
     const std::size_t verificationColumns =
         std::count(records[0].begin(), records[0].end(), ',') - 44;
-    EXPECT_EQ(verificationColumns, verify ? 44u : 0u);
+    EXPECT_EQ(verificationColumns, verify ? 46u : 0u);
 
     std::vector<std::string> singleRows(kinds.size());
     for (std::size_t k = 0; k < kinds.size(); ++k) {

@@ -34,14 +34,16 @@ TEST(DesignVerification, JsonObjectInItsFixedLayout) {
   ASSERT_NE(at, std::string::npos) << outcome.out;
   EXPECT_EQ(outcome.out.find("\"components\":"), outcome.out.rfind("\"components\":"));
   const std::string v = outcome.out.substr(at);
-  EXPECT_EQ(
-      v.substr(0, 186),
-      ",\"verification\":{\"model\":{\"a0\":60000,\"gbwHz\":1e+06,"
-      "\"slewVPerUs\":109.95574287564276,\"resistorTolerancePct\":1,"
-      "\"capacitorTolerancePct\":10,\"caps\":\"nearest\"},\"midbandGain\":10.074613306239268,");
+  EXPECT_EQ(v.substr(0, 204),
+            ",\"verification\":{\"model\":{\"a0\":60000,\"gbwHz\":1e+06,"
+            "\"slewVPerUs\":109.95574287564276,\"resistorTolerancePct\":1,"
+            "\"capacitorTolerancePct\":10,\"caps\":\"nearest\",\"parts\":\"nearest\"},"
+            "\"midbandGain\":10.074613306239268,");
   const char* keys[] = {"\"gainErrorPct\":",
                         "\"worstCase\":{\"low\":",
                         ",\"high\":",
+                        ",\"atFLowDb\":-3.4",
+                        ",\"atFHighDb\":-0.17",
                         "\"monteCarlo\":{\"runs\":10000,\"seed\":1,\"mean\":",
                         ",\"p1\":",
                         ",\"p99\":",
