@@ -54,6 +54,25 @@ std::size_t FirstAbove(const Value* values, std::size_t n, double target) {
   return FirstNotBefore(values, n, target, [](double v, double t) { return v <= t; });
 }
 
+// FirstAtOrAbove over a table's values, through its index where its buckets are short: the
+// float nearest `target` picks the bucket, and no value before the bucket's first can be at or
+// above `target` (it would lie between `target` and its nearest float).
+std::size_t FirstAtOrAbove(const StandardValueIndex& index, double target) {
+  const std::vector<float>& values = index.Values();
+  const std::size_t n = values.size();
+  if (!(target > values.front())) return 0;  // NaN too
+  if (target > values.back()) return n;
+  if (!index.ShortBuckets()) return FirstAtOrAbove(values.data(), n, target);
+  std::size_t first = 0, last = 0;
+  index.Range(static_cast<float>(target), first, last);
+  const float* from = index.PaddedValues() + first;
+  std::size_t below = 0;
+  for (std::size_t i = 0; i < StandardValueIndex::kShortBucket; ++i) {
+    below += static_cast<double>(from[i]) < target;
+  }
+  return first + below;
+}
+
 }  // namespace
 
 GroundLegWindow WindowAround(std::span<const float> values, float ideal) {
@@ -74,8 +93,9 @@ GroundLegWindow WindowAround(std::span<const float> values, float ideal) {
   return window;
 }
 
-GainPair ChooseGainPair(std::span<const float> values, std::span<const double> paddedLogs,
+GainPair ChooseGainPair(const StandardValueIndex& index, std::span<const double> paddedLogs,
                         const GroundLegWindow& window, float ideal, double requested, double a0) {
+  const std::vector<float>& values = index.Values();
   const std::size_t n = values.size();
   const double inverse = 1 / requested;
   // The ratio Rf / Rg of the exact gain: 1 / (1 / gain - 1 / A0) - 1; none where the op-amp
@@ -123,58 +143,107 @@ GainPair ChooseGainPair(std::span<const float> values, std::span<const double> p
   const double slope = (1 - k) * ratio / (1 + ratio);
   const double margin = 1e-12 + 1e-14 / slope;
   const std::size_t legs = window.last - window.first;
-  if (!(ratio < kInfinity && std::isfinite(margin) && paddedLogs.size() == n + 2 &&
+  if (!(ratio < kInfinity && std::isfinite(margin) && paddedLogs.size() == n + kLogPadding &&
         legs <= kMaxWindow)) {
     for (std::size_t leg = window.first; leg < window.last; ++leg) {
-      consider(leg, FirstAtOrAbove(values.data(), n, ratio * values[leg]));
+      consider(leg, FirstAtOrAbove(index, ratio * values[leg]));
     }
   } else {
-    const double* logs = paddedLogs.data() + 1;  // logs[-1] -infinity, logs[n] +infinity
+    const double* logs = paddedLogs.data() + 1;  // logs[-1] -infinity, logs[n] to [n + 3] +infinity
     const double lnRatio = std::log(ratio);
-    std::array<double, kMaxWindow> up, down;
-    std::array<std::uint16_t, kMaxWindow> place;
     // Four stretches of the window walked side by side: in each, the first Rf at or above the
     // target moves on by a step or two from one Rg to the next, counted without a jump the
-    // processor would have to guess; the four walks do not wait for each other.
-    constexpr std::size_t kWalks = 4;
-    std::array<std::size_t, kWalks> from{}, to{}, at{};
-    std::array<double, kWalks> bestUp{}, bestDown{};
-    const std::size_t walks = legs < 2 * kWalks ? 1 : kWalks;
-    std::size_t steps = 0;
-    for (std::size_t w = 0; w < walks; ++w) {
-      from[w] = w * legs / walks, to[w] = (w + 1) * legs / walks;
-      steps = std::max(steps, to[w] - from[w]);
-      at[w] = FirstAtOrAbove(logs, n, logs[window.first + from[w]] + lnRatio);
-      bestUp[w] = bestDown[w] = kInfinity;
-    }
-    const auto walk = [&](std::size_t w, std::size_t step) {
-      const std::size_t i = std::min(from[w] + step, to[w] - 1);  // the last again, harmlessly
-      const double target = logs[window.first + i] + lnRatio;
-      std::size_t a = at[w];
-      a += logs[a] < target;
-      a += logs[a] < target;
-      while (logs[a] < target) ++a;
-      at[w] = a;
-      place[i] = static_cast<std::uint16_t>(a);
-      up[i] = logs[a] - target;
-      down[i] = target - logs[a - 1];
-      bestUp[w] = std::min(bestUp[w], up[i]);
-      bestDown[w] = std::min(bestDown[w], down[i]);
+    // processor would have to guess; the four walks do not wait for each other. Each keeps the
+    // best d on either side and the second best, which tells whether another Rg comes near.
+    struct Side {
+      double best = kInfinity, second = kInfinity;
+      std::size_t leg = 0;
+      // Without a jump: which d is best changes at random from one Rg to the next.
+      void Offer(double d, std::size_t offeredLeg) {
+        const std::size_t mask = std::size_t{0} - static_cast<std::size_t>(d < best);
+        second = std::min(second, std::max(best, d));
+        best = std::min(best, d);
+        leg ^= (leg ^ offeredLeg) & mask;
+      }
     };
-    if (walks == 1) {
-      for (std::size_t step = 0; step < steps; ++step) walk(0, step);
+    struct Walk {
+      std::size_t at = 0;
+      Side up, down;
+    };
+    constexpr std::size_t kWalks = 4;
+    std::array<Walk, kWalks> walks;
+    const std::size_t count = legs < 2 * kWalks ? 1 : kWalks;
+    const std::size_t steps = legs / count;  // the last walk takes the rest too
+    // Each walk starts where the exact Rf of its first Rg stands, or one before (the value at
+    // or above a product and the logarithm at or above a sum may differ by one where the exact
+    // Rf is a value of the table).
+    for (std::size_t w = 0; w < count; ++w) {
+      const std::size_t at = FirstAtOrAbove(index, ratio * values[window.first + w * steps]);
+      walks[w].at = at > 0 ? at - 1 : 0;
+    }
+    const auto walk = [&](Walk& w, std::size_t leg) {
+      const double target = logs[leg] + lnRatio;
+      // The values below the target among the next three, each read at once (they ascend, so
+      // their count is how far the walk moves on); rarely more.
+      std::size_t a = w.at;
+      a += static_cast<std::size_t>(logs[a] < target) +
+           static_cast<std::size_t>(logs[a + 1] < target) +
+           static_cast<std::size_t>(logs[a + 2] < target);
+      while (logs[a] < target) ++a;
+      w.at = a;
+      w.up.Offer(logs[a] - target, leg);
+      w.down.Offer(target - logs[a - 1], leg);
+    };
+    if (count == 1) {
+      for (std::size_t leg = window.first; leg < window.last; ++leg) walk(walks[0], leg);
     } else {
       for (std::size_t step = 0; step < steps; ++step) {
-        walk(0, step), walk(1, step), walk(2, step), walk(3, step);
+        const std::size_t leg = window.first + step;
+        walk(walks[0], leg), walk(walks[1], leg + steps);
+        walk(walks[2], leg + 2 * steps), walk(walks[3], leg + 3 * steps);
+      }
+      for (std::size_t leg = window.first + kWalks * steps; leg < window.last; ++leg) {
+        walk(walks[kWalks - 1], leg);
       }
     }
-    double leastUp = kInfinity, leastDown = kInfinity;
-    for (std::size_t w = 0; w < walks; ++w) {
-      leastUp = std::min(leastUp, bestUp[w]), leastDown = std::min(leastDown, bestDown[w]);
-    }
-    for (std::size_t i = 0; i < legs; ++i) {
-      if (up[i] <= leastUp + margin || down[i] <= leastDown + margin) {
-        consider(window.first + i, place[i]);
+    // The best on each side over the walks, and whether any other Rg comes within the margin.
+    bool near = false;
+    const auto best = [&](Side Walk::*side) {
+      Side found;
+      for (std::size_t w = 0; w < count; ++w) {
+        if ((walks[w].*side).best < found.best) found = walks[w].*side;
+      }
+      for (std::size_t w = 0; w < count; ++w) {
+        const Side& other = walks[w].*side;
+        near = near || other.second <= found.best + margin ||
+               (other.leg != found.leg && other.best <= found.best + margin);
+      }
+      return found;
+    };
+    const Side up = best(&Walk::up), down = best(&Walk::down);
+    if (!near) {
+      // Rg in ascending order, as the ties between them need. (A side without any Rf, the
+      // exact Rf beyond the table's end for every Rg, holds none.)
+      const bool anyUp = up.best < kInfinity, anyDown = down.best < kInfinity;
+      const auto exactly = [&](std::size_t leg) {
+        consider(leg, FirstAtOrAbove(index, ratio * values[leg]));
+      };
+      if (anyUp && anyDown && up.leg != down.leg) {
+        exactly(std::min(up.leg, down.leg)), exactly(std::max(up.leg, down.leg));
+      } else if (anyUp || anyDown) {
+        exactly(anyUp ? up.leg : down.leg);
+      }
+    } else {
+      // Rg close to one another: each that comes within the margin on either side.
+      const std::size_t start = FirstAtOrAbove(index, ratio * values[window.first]);
+      std::size_t a = start > 0 ? start - 1 : 0;
+      for (std::size_t leg = window.first; leg < window.last; ++leg) {
+        const double target = logs[leg] + lnRatio;
+        while (logs[a] < target) ++a;
+        if ((up.best < kInfinity && logs[a] - target <= up.best + margin) ||
+            (down.best < kInfinity && target - logs[a - 1] <= down.best + margin)) {
+          consider(leg, a);
+        }
       }
     }
   }
@@ -222,18 +291,42 @@ LowEdgeModel::LowEdgeModel(const CircuitValues& circuit, const OpAmpModel& opAmp
 
 double LowEdgeModel::AmplifierPower(double c3) const {
   // The ground leg Rg - jX; the fraction fed back F = (Rg - jX) / (Rf + Rg - jX); the closed
-  // loop 1 / (1 / A + F), against its mid-band gain.
+  // loop 1 / (1 / A + F), against its mid-band gain: the power 1 / (|1 / A + F| Gmid)^2.
   const double x = legHasCapacitor_ ? 1 / (omega_ * c3 * capacitorLow_) : 0;
-  double lowest = kInfinity;
+  double largest = 0;
   for (std::size_t k = 0; k < 4; ++k) {
     const double rf = feedback_[k], rg = groundLeg_[k], sum = rf + rg;
-    const double d = sum * sum + x * x;
-    const double re = inverseA0_ + (rg * sum + x * x) / d;
-    const double im = poleTerm_ - x * rf / d;
-    const double power = 1 / ((re * re + im * im) * (midband_[k] * midband_[k]));
-    lowest = std::min(lowest, power);
+    const double inverse = 1 / (sum * sum + x * x);
+    const double re = inverseA0_ + (rg * sum + x * x) * inverse;
+    const double im = poleTerm_ - x * rf * inverse;
+    largest = std::max(largest, (re * re + im * im) * (midband_[k] * midband_[k]));
   }
-  return lowest;
+  return 1 / largest;
+}
+
+double LowEdgeModel::LegRisesBelow() const {
+  return LegTurn(false);
+}
+
+double LowEdgeModel::LegFallsAbove() const {
+  return LegTurn(true);
+}
+
+double LowEdgeModel::LegTurn(bool largest) const {
+  if (!legHasCapacitor_) return kInfinity;
+  // With C3 falling from the largest, F(X) = c + r e^(-2i atan(S / X)) (S = Rf + Rg, c and r
+  // as in AmplifierPowerBound) comes nearest -1 / A where the angle from c has turned by
+  // atan(imag / real) of c + 1 / A past the real axis: at X = S tan(that / 2). Below that C3
+  // every end's power, and so the lowest of them, rises with C3.
+  double least = kInfinity, most = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double sum = feedback_[k] + groundLeg_[k];
+    const double centre = (1 + groundLeg_[k] / sum) / 2;
+    const double turn = std::atan(poleTerm_ / (inverseA0_ + centre));
+    const double farads = 1 / (omega_ * sum * std::tan(turn / 2) * capacitorLow_);
+    least = std::min(least, farads), most = std::max(most, farads);
+  }
+  return largest ? most * (1 + 1e-9) : least * (1 - 1e-9);
 }
 
 double LowEdgeModel::AmplifierPowerBound() const {
@@ -267,11 +360,12 @@ namespace {
 // record with the others at the table's end is the least it can have in any set.
 class CapacitorSearch {
  public:
-  CapacitorSearch(const CircuitValues& circuit, std::span<const float> values,
+  CapacitorSearch(const CircuitValues& circuit, const StandardValueIndex& capacitors,
                   const OpAmpModel& opAmp, double resistorTolerancePct,
                   double capacitorTolerancePct, double fLow)
       : model_(circuit, opAmp, resistorTolerancePct, capacitorTolerancePct, fLow),
-        values_(values),
+        index_(capacitors),
+        values_(capacitors.Values()),
         circuit_(circuit),
         opAmp_(opAmp),
         resistorTolerancePct_(resistorTolerancePct),
@@ -289,8 +383,12 @@ class CapacitorSearch {
     CapacitorSet set;
     set.count = slots_;
     if (!Meets(top) && slots_ == 3) {
-      // Near the op-amp's band the ground leg's power peaks at some C3 below the table's end.
-      for (std::size_t m = 0; m < n; ++m) {
+      // The ground leg's power peaks at the C3 that lifts the response against the op-amp's
+      // own fall at fLow, below the table's end: between the C3 up to which every end's power
+      // rises and the C3 from which every one falls.
+      const std::size_t from = FirstAtOrAbove(index_, model_.LegRisesBelow());
+      const std::size_t to = std::min(n - 1, FirstAtOrAbove(index_, model_.LegFallsAbove()));
+      for (std::size_t m = from > 0 ? from - 1 : 0; m <= to; ++m) {
         if (Amplifier(m) > Amplifier(top[2])) top[2] = m;
       }
     }
@@ -302,27 +400,28 @@ class CapacitorSearch {
     }
     Pick best;
     if (slots_ == 2) {
-      SearchPair(best, 0, {n, n});
+      SearchPair(best, 2, 0, {n, n});  // slot 2, the amplifier, holds no capacitor
     } else {
-      // C3 in the outer loop: the ground leg's power need not rise with C3 all the way (it
-      // falls a little towards the table's end near the op-amp's band), while C1's and C2's do,
-      // which the pair search needs. Every set has at least the C1 and C2 that meet the line
-      // with the other at the table's end and the ground leg at the most it can give.
+      // C3 in the outer loop, C1 and C2 searched as a pair for each of its values: the pair
+      // search needs sections whose power rises with their capacitor, and the ground leg's
+      // does only up to some C3 (beyond it, near the op-amp's band, it falls a little). Every
+      // set has at least the C1 and C2 that meet the line with the other at the table's end
+      // and the leg at the most any C3 gives it.
       const double legMost = model_.AmplifierPowerBound();
-      const double leastPair =
+      const double others =
           static_cast<double>(values_[AtLeast(0, legMost)]) + values_[AtLeast(1, legMost)];
       std::size_t first = Least(2, {last, last, 0});
-      if (first == n) {  // the guess lay above the C3 that meet the line: look from the start
+      if (first == n) {  // the guess lay above the C3 that meet the line: from the start
         for (first = 0; first < n && !Meets({last, last, first}); ++first) {
         }
       }
-      // The least C1 and C2 with C3 at m fall as m rises while the ground leg's power rises:
-      // each the hint for the next.
+      // The least C1 and C2 fall as C3 rises while the leg's power rises: each the hint for
+      // the next.
       std::array<std::size_t, 2> hints{n, n};
       for (std::size_t m = first; m < n; ++m) {
-        if (Beyond(values_[m] + leastPair, best)) break;
+        if (Beyond(values_[m] + others, best)) break;
         if (m > first && Amplifier(m) < Amplifier(m - 1)) hints = {n, n};
-        hints = SearchPair(best, m, hints);
+        hints = SearchPair(best, 2, m, hints);
       }
     }
     if (!(best.sum < kInfinity)) best.at = top;  // not reached: the top set always meets
@@ -362,13 +461,37 @@ class CapacitorSearch {
     return ampAt_[c3];
   }
 
+  // Each slot's section's power with its capacitor at `record`.
+  double SlotPower(std::size_t slot, std::size_t record) {
+    switch (slot) {
+      case 0:
+        return model_.InputPower(values_[record]);
+      case 1:
+        return model_.OutputPower(values_[record]);
+      default:
+        return Amplifier(record);
+    }
+  }
+
   double Power(const Slots& at) {
     return model_.InputPower(values_[at[0]]) * model_.OutputPower(values_[at[1]]) *
            Amplifier(at[2]);
   }
 
-  bool Meets(const Slots& at) {
-    const double power = Power(at);
+  // The product of the powers of every slot but `slot` (the dual supply's amplifier among
+  // them).
+  double Others(std::size_t slot, const Slots& at) {
+    double others = 1;
+    for (std::size_t s = 0; s < 3; ++s) {
+      if (s != slot) others *= SlotPower(s, at[s]);
+    }
+    return others;
+  }
+
+  bool Meets(const Slots& at) { return MeetsWith(Power(at), at); }
+
+  // Whether the set `at`, whose sections give `power`, meets the line.
+  bool MeetsWith(double power, const Slots& at) {
     if (reachable_) return power >= target_;
     if (power > halfPower_ * (1 + kCloseCall)) return true;
     if (power < halfPower_ * (1 - kCloseCall)) return false;
@@ -382,43 +505,35 @@ class CapacitorSearch {
 
   double Line() const { return reachable_ ? target_ : halfPower_; }
 
-  // A first guess at the least record of `slot` with the others as `at`, from the power that
-  // slot's section must reach.
-  std::size_t Guess(std::size_t slot, const Slots& at) {
+  // A first guess at the least record of `slot` with the others giving `others`, from the
+  // power that slot's section must reach.
+  std::size_t Guess(std::size_t slot, double others) {
     const std::size_t n = values_.size();
-    const double input = model_.InputPower(values_[at[0]]);
-    const double output = model_.OutputPower(values_[at[1]]);
-    const double amplifier = Amplifier(at[2]);
-    const double others = slot == 0   ? output * amplifier
-                          : slot == 1 ? input * amplifier
-                                      : input * output;
     const double needed = Line() / others;
     if (!(needed < 1)) return n - 1;
-    if (slot == 2) {
-      return std::min(n - 1, FirstAtOrAbove(values_.data(), n, model_.LegCapacitanceNear(needed)));
-    }
+    if (slot == 2)
+      return std::min(n - 1, FirstAtOrAbove(index_, model_.LegCapacitanceNear(needed)));
     // A high-pass of power p = x^2 / (1 + x^2) needs x = sqrt(p / (1 - p)).
     const double x = std::sqrt(needed / (1 - needed));
     const double farads = x / (slot == 0 ? model_.InputScale() : model_.OutputScale());
-    return std::min(n - 1, FirstAtOrAbove(values_.data(), n, std::isnan(farads) ? 0 : farads));
+    return std::min(n - 1, FirstAtOrAbove(index_, farads));
   }
 
   // The least record of `slot` that meets the line with the others as `at`; values_.size()
   // where none does. `hint`, where below values_.size(), is a record known to meet it.
   std::size_t Least(std::size_t slot, Slots at, std::size_t hint = SIZE_MAX) {
     const std::size_t n = values_.size();
+    const double others = Others(slot, at);
+    const auto meets = [&](std::size_t record) {
+      at[slot] = record;
+      return MeetsWith(SlotPower(slot, record) * others, at);
+    };
     const bool known = hint < n;
-    std::size_t i = known ? hint : Guess(slot, at);
+    std::size_t i = known ? hint : Guess(slot, others);
     const std::size_t start = i;
-    for (; i > 0; --i) {
-      at[slot] = i - 1;
-      if (!Meets(at)) break;
-    }
+    while (i > 0 && meets(i - 1)) --i;
     if (i == start && !known) {
-      for (; i < n; ++i) {
-        at[slot] = i;
-        if (Meets(at)) break;
-      }
+      while (i < n && !meets(i)) ++i;
     }
     return i;
   }
@@ -433,42 +548,53 @@ class CapacitorSearch {
     if (!(needed < 1)) return n - 1;
     const double x = std::sqrt(needed / (1 - needed));
     const double farads = x / (slot == 0 ? model_.InputScale() : model_.OutputScale());
-    return std::min(
-        n - 1, FirstAtOrAbove(values_.data(), n, std::isnan(farads) ? 0 : farads * (1 - 1e-9)));
+    return std::min(n - 1, FirstAtOrAbove(index_, farads * (1 - 1e-9)));
   }
 
-  // The best C1 and C2 with C3 at `c3` (not read for the dual supply), against `best`. `hints`
-  // are the least C1 and C2 with the other at the table's end that meet the line with the C3
-  // before (or values_.size()); gives them for `c3`, or values_.size() where none meet it.
-  std::array<std::size_t, 2> SearchPair(Pick& best, std::size_t c3,
+  // The best set with slot `fixed` at record `m` (for the dual supply slot 2, the amplifier,
+  // which holds no capacitor), against `best`. `hints` are the least records of the other two
+  // slots, in slot order, each with the other at the table's end, that meet the line with
+  // `fixed` one record lower (or values_.size()); gives them for `m`, or values_.size() where
+  // none meet it.
+  std::array<std::size_t, 2> SearchPair(Pick& best, std::size_t fixed, std::size_t m,
                                         std::array<std::size_t, 2> hints) {
     const std::size_t n = values_.size();
-    const std::size_t least1 = Least(0, {0, n - 1, c3}, hints[0]);
-    const std::size_t least2 = Least(1, {n - 1, 0, c3}, hints[1]);
-    if (least1 == n || least2 == n) return {n, n};
-    const double third = slots_ == 3 ? static_cast<double>(values_[c3]) : 0;
+    const std::size_t a = fixed == 0 ? 1 : 0, b = fixed == 2 ? 1 : 2;
+    Slots base{};
+    base[fixed] = m;
+    Slots probe = base;
+    probe[b] = n - 1;
+    const std::size_t leastA = Least(a, probe, hints[0]);
+    probe = base;
+    probe[a] = n - 1;
+    const std::size_t leastB = Least(b, probe, hints[1]);
+    if (leastA == n || leastB == n) return {n, n};
+    const double third = slots_ == 3 ? static_cast<double>(values_[m]) : 0;
     // The larger one outer: its steps end the search soonest. The inner one's least record
     // falls as the outer one rises: each the hint for the next.
-    const std::size_t outer = values_[least2] >= values_[least1] ? 1 : 0, inner = 1 - outer;
-    const std::size_t innerLeast = inner == 0 ? least1 : least2;
+    const bool aOuter = values_[leastA] >= values_[leastB];
+    const std::size_t outer = aOuter ? a : b, inner = aOuter ? b : a;
+    const std::size_t innerLeast = aOuter ? leastB : leastA;
     std::size_t hint = SIZE_MAX;
-    for (std::size_t o = outer == 0 ? least1 : least2; o < n; ++o) {
+    for (std::size_t o = aOuter ? leastA : leastB; o < n; ++o) {
       if (Beyond(static_cast<double>(values_[o]) + values_[innerLeast] + third, best)) break;
-      Slots at{0, 0, c3};
+      Slots at = base;
       at[outer] = o;
       at[inner] = Least(inner, at, hint);
       if (at[inner] == n) continue;
       hint = at[inner];
       Pick pick;
       pick.at = at;
-      pick.sum = static_cast<double>(values_[at[0]]) + values_[at[1]] + third;
+      pick.sum = static_cast<double>(values_[at[0]]) + values_[at[1]] +
+                 (slots_ == 3 ? static_cast<double>(values_[at[2]]) : 0);
       pick.power = Power(at);
       if (Better(pick, best)) best = pick;
     }
-    return {least1, least2};
+    return {leastA, leastB};
   }
 
   LowEdgeModel model_;
+  const StandardValueIndex& index_;
   std::span<const float> values_;
   CircuitValues circuit_;
   OpAmpModel opAmp_;
@@ -485,7 +611,7 @@ class CapacitorSearch {
 
 }  // namespace
 
-CapacitorSet ChooseCapacitorsToMeet(const CircuitValues& circuit, std::span<const float> values,
+CapacitorSet ChooseCapacitorsToMeet(const CircuitValues& circuit, const StandardValueIndex& values,
                                     const OpAmpModel& opAmp, double resistorTolerancePct,
                                     double capacitorTolerancePct, double fLow) {
   CapacitorSearch search(circuit, values, opAmp, resistorTolerancePct, capacitorTolerancePct, fLow);
@@ -509,10 +635,10 @@ void ChoosePartsToMeet(DesignResult& result, const LoadedTable& resistors,
   const float ideal = s.*leg.ideal;
   const GroundLegWindow window = WindowAround(table, ideal);
   std::vector<double> logs;  // only for a table that was not loaded by a TableSet
-  if (resistors.paddedLogs.size() != table.size() + 2) logs = PaddedLogs(table);
-  const GainPair pair =
-      ChooseGainPair(table, logs.empty() ? std::span<const double>(resistors.paddedLogs) : logs,
-                     window, ideal, s.gain, rules.opAmp.a0);
+  if (resistors.paddedLogs.size() != table.size() + kLogPadding) logs = PaddedLogs(table);
+  const GainPair pair = ChooseGainPair(
+      resistors.index, logs.empty() ? std::span<const double>(resistors.paddedLogs) : logs, window,
+      ideal, s.gain, rules.opAmp.a0);
   result.SetStandard(leg, resistors, pair.groundLeg, window.outside);
   result.SetStandard(feedback, resistors, pair.feedback, pair.feedbackOutside);
   chosen |= 1u << leg.place | 1u << feedback.place;
@@ -532,9 +658,9 @@ void ChoosePartsToMeet(DesignResult& result, const LoadedTable& resistors,
       break;  // the divider stays R1 = R2
   }
 
-  const CapacitorSet set = ChooseCapacitorsToMeet(
-      StandardCircuit(s, result.mode), capacitors.index.Values(), rules.opAmp,
-      ResistorTolerancePct(s), rules.capacitorTolerancePct, s.fLow);
+  const CapacitorSet set =
+      ChooseCapacitorsToMeet(StandardCircuit(s, result.mode), capacitors.index, rules.opAmp,
+                             ResistorTolerancePct(s), rules.capacitorTolerancePct, s.fLow);
   for (std::size_t i = 0; i < supply.capacitors.size(); ++i) {
     const PartField& part = supply.capacitors[i];
     result.SetStandard(part, capacitors, set.records[i], false);

@@ -28,6 +28,7 @@
 #include "core/analysis/circuit.h"
 #include "core/analysis/verification.h"
 #include "core/design_request.h"
+#include "core/tables/nearest_standard_value.h"
 
 namespace quillden {
 
@@ -61,7 +62,7 @@ struct GainPair {
 };
 // The pair nearest `requested` over the window, by the rule above. `paddedLogs` are the
 // table's LoadedTable::paddedLogs; without them (any other size) every pair is compared.
-GainPair ChooseGainPair(std::span<const float> values, std::span<const double> paddedLogs,
+GainPair ChooseGainPair(const StandardValueIndex& values, std::span<const double> paddedLogs,
                         const GroundLegWindow& window, float ideal, double requested, double a0);
 
 // The worst corner's response at fLow, section by section, as powers (|H|^2 relative to the
@@ -84,6 +85,10 @@ class LowEdgeModel {
   double AmplifierPower(double c3) const;
   // Above AmplifierPower for every C3 (the single supply's ground leg), and close to its most.
   double AmplifierPowerBound() const;
+  // A C3 below which AmplifierPower rises with C3, and one above which it falls (both infinite
+  // without a capacitor in the leg): it peaks between them.
+  double LegRisesBelow() const;
+  double LegFallsAbove() const;
   // Whether a capacitor (C3) lies in the ground leg: the single supply's.
   bool LegHasCapacitor() const { return legHasCapacitor_; }
   // Near the least C3 whose AmplifierPower reaches `power`: the ground leg's power with an
@@ -96,6 +101,7 @@ class LowEdgeModel {
   }
 
  private:
+  double LegTurn(bool largest) const;
   SupplyMode mode_;
   double omega_, inputScale_, outputScale_, capacitorLow_;
   double inverseA0_, poleTerm_;
@@ -103,14 +109,15 @@ class LowEdgeModel {
   bool legHasCapacitor_ = false;
 };
 
-// The capacitors by the rule above, for `circuit`'s resistors; records of `values` by place C1,
-// C2, C3 (C3 only for the single supply). `met` false where no set reaches the line.
+// The capacitors by the rule above, for `circuit`'s resistors; records of the table `values`
+// indexes by place C1, C2, C3 (C3 only for the single supply). `met` false where no set
+// reaches the line.
 struct CapacitorSet {
   std::array<std::size_t, 3> records{};
   std::size_t count = 0;
   bool met = true;
 };
-CapacitorSet ChooseCapacitorsToMeet(const CircuitValues& circuit, std::span<const float> values,
+CapacitorSet ChooseCapacitorsToMeet(const CircuitValues& circuit, const StandardValueIndex& values,
                                     const OpAmpModel& opAmp, double resistorTolerancePct,
                                     double capacitorTolerancePct, double fLow);
 

@@ -20,10 +20,10 @@ ShortText ShortText::Of(std::string_view text) {
 
 std::vector<double> PaddedLogs(std::span<const float> values) {
   std::vector<double> logs;
-  logs.reserve(values.size() + 2);
+  logs.reserve(values.size() + kLogPadding);
   logs.push_back(-std::numeric_limits<double>::infinity());
   for (const float value : values) logs.push_back(std::log(static_cast<double>(value)));
-  logs.push_back(std::numeric_limits<double>::infinity());
+  logs.insert(logs.end(), kLogPadding - 1, std::numeric_limits<double>::infinity());
   return logs;
 }
 

@@ -38,12 +38,13 @@ struct LoadedTable {
   const TableFile* file = nullptr;
   StandardValueIndex index;
   std::vector<RecordTexts> texts;  // by record, from 0
-  // The natural logarithm of each value, between -infinity before the first and +infinity after
-  // the last (so n + 2 of them): the meet rule's pair search walks ratios of values as sums.
+  // The natural logarithm of each value, after one -infinity and before four +infinity (so
+  // n + kLogPadding of them): the meet rule's pair search walks ratios of values as sums.
   std::vector<double> paddedLogs;
 };
 
 // LoadedTable::paddedLogs of a table's values.
+inline constexpr std::size_t kLogPadding = 5;
 std::vector<double> PaddedLogs(std::span<const float> values);
 
 // Why a table can not be used: its path and the reason.
