@@ -2,8 +2,8 @@
 """The design command's CSV against its JSON, field by field, for generated requests.
 
 csv_json_agree.py BINARY: single designs (--format csv and --format json) and batches (csv and
-jsonl, with --verify) over generated requests of both supplies, every tolerance and both
-capacitor rules. Every CSV column must stand for a JSON field and hold the same value; a column
+jsonl, with --verify) over generated requests of both supplies, every tolerance, both
+capacitor rules and both part rules. Every CSV column must stand for a JSON field and hold the same value; a column
 this script does not know fails the test, so a new column is written in both formats or not at
 all. Prints one line per difference and exits 1 when there is any.
 """
@@ -79,6 +79,8 @@ VERIFICATION = {
     "gainError_pct": lambda v: v["gainErrorPct"],
     "worstCaseLow": lambda v: v["worstCase"]["low"],
     "worstCaseHigh": lambda v: v["worstCase"]["high"],
+    "worstCaseAtFLow_dB": lambda v: v["worstCase"]["atFLowDb"],
+    "worstCaseAtFHigh_dB": lambda v: v["worstCase"]["atFHighDb"],
     "mcRuns": lambda v: v["monteCarlo"] and v["monteCarlo"]["runs"],
     "mcSeed": lambda v: v["monteCarlo"] and v["monteCarlo"]["seed"],
     "mcMean": lambda v: v["monteCarlo"] and v["monteCarlo"]["mean"],
@@ -183,11 +185,12 @@ def run(arguments, stdin=None):
 NAMES = ["--supply", "--f-low", "--f-high", "--vin", "--vout", "--vcc", "--load", "--tolerance"]
 singles = requests(40, 11)
 batch = requests(400, 12)
-for caps in ("nearest", "up"):
+for rule in (["--caps", "nearest"], ["--caps", "up"], ["--parts", "meet"]):
+    caps = " ".join(rule)
     for i, r in enumerate(singles):
         arguments = [a for pair in zip(NAMES, r) if pair[1] != "" for a in pair]
-        arguments += ["--caps", caps, "--mc-runs", "200"]
-        where = f"single {i + 1} --caps {caps}"
+        arguments += rule + ["--mc-runs", "200"]
+        where = f"single {i + 1} {caps}"
         text = run(arguments + ["--format", "csv"])
         rows = list(csv.DictReader(io.StringIO(text)))
         record = json.loads(run(arguments + ["--format", "json"]))
@@ -198,13 +201,13 @@ for caps in ("nearest", "up"):
     lines = "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,tolerancePct\n" + "".join(
         ",".join(r) + "\n" for r in batch)
     for verify in ([], ["--verify", "--mc-runs", "100"]):
-        common = ["--batch", "-", "--caps", caps] + verify
+        common = ["--batch", "-"] + rule + verify
         rows = list(csv.DictReader(io.StringIO(run(common + ["--format", "csv"], lines))))
         records = [json.loads(l) for l in run(common + ["--format", "jsonl"], lines).splitlines()]
         if len(rows) != len(records) or len(rows) != len(batch):
-            fail(f"batch --caps {caps} {verify}", f"{len(rows)} CSV rows, {len(records)} JSON")
+            fail(f"batch {caps} {verify}", f"{len(rows)} CSV rows, {len(records)} JSON")
         for row, record in zip(rows, records):
-            compare(f"batch line {row.get('line')} --caps {caps} {' '.join(verify)}", row, record)
+            compare(f"batch line {row.get('line')} {caps} {' '.join(verify)}", row, record)
 
 for f in failures[:40]:
     print(f)

@@ -222,6 +222,37 @@ TEST(GainPair, EmptyWindowTakesTheNearestValue) {
   EXPECT_FALSE(within.outside);
 }
 
+// ---- The corners ----
+
+// The traced dual request's parts (the lookup's), by hand, at their worst corner:
+//   C2 270 nF 10 % low with the 10k load: 1 / (2 pi 10k 243n) = 65.50 Hz, at 60 Hz
+//     -10 log(1 + (65.50 / 60)^2) = -3.4078 dB
+//   C1 1.2 uF 10 % low with R1 22.6k 1 % low: 1 / (2 pi 22374 1.08u) = 6.5866 Hz, -0.0520 dB
+//   the gain network at its highest gain (R2 1 % high, R3 1 % low): b = 24651 / 252911 =
+//     0.097469, band 1 MHz / 60000 x (1 + 60000 b) = 97485 Hz, at 60 Hz -0.0000 dB
+//   at fLow -3.4598 dB; at 20 kHz -10 log(1 + (20000 / 97485)^2) = -0.1791 dB (the couplings
+//   -0.00005 more)
+TEST(WorstCorner, TracedDualByHand) {
+  TableSet tables(QUILLDEN_TEST_DATA_DIR);
+  RandomRequests::Texts texts{SupplyMode::Dual, {"60", "20000", "1", "10", "12", "10000", ""}};
+  DesignResult d;
+  ASSERT_TRUE(DesignOf(texts, tables, {}, d));
+  VerificationOptions options;
+  options.monteCarloRuns = 0;
+  const VerificationReport r = Verify(d.state, SupplyMode::Dual, d.marks, options);
+  EXPECT_NEAR(r.worstCaseAtFLowDb, -3.4598, 2e-4);
+  EXPECT_NEAR(r.worstCaseAtFHighDb, -0.1791, 2e-4);
+  // Worse than the parts at their values, which the report gives as at fLow.
+  EXPECT_LT(r.worstCaseAtFLowDb, r.atFLow.db);
+  // The corners: every resistor end with the capacitors low; the first has every one low.
+  const LowEdgeCorners corners = CornersOfLowEdge(StandardCircuit(d.state, d.mode), 1, 10);
+  ASSERT_EQ(corners.count, 8u);
+  EXPECT_DOUBLE_EQ(corners.circuits[0].r1, 22600 * 0.99);
+  EXPECT_DOUBLE_EQ(corners.circuits[7].r3, 24900 * 1.01);
+  EXPECT_DOUBLE_EQ(corners.circuits[5].c2, 2.7e-7f * 0.9);
+  EXPECT_EQ(corners.circuits[5].loadOhms, 10000);
+}
+
 // ---- The capacitors ----
 
 // The lowest response at `hz` over every combination of the supply's resistors at either end
