@@ -32,6 +32,7 @@ constexpr Colour kMinorGrid{0.90, 0.91, 0.93};
 constexpr Colour kStandard{0.09, 0.30, 0.62};
 constexpr Colour kIdeal{0.85, 0.42, 0.08};
 constexpr Colour kSpread{0.20, 0.45, 0.85, 0.30};
+constexpr Colour kCorners{0.42, 0.20, 0.55, 0.85};
 constexpr Colour kMarker{0.16, 0.50, 0.22};
 constexpr Colour kMinus3{0.78, 0.16, 0.14};
 
@@ -183,12 +184,29 @@ void Band(cairo_t* cr, const Panel& p, const std::vector<double>& hz,
   cairo_fill(cr);
 }
 
+// The corners' envelope: two thin dotted lines.
+void Envelope(cairo_t* cr, const Panel& p, const std::vector<double>& hz,
+              const std::vector<double>& low, const std::vector<double>& high) {
+  if (low.empty()) return;
+  const double dash[] = {1.5, 2.5};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_set_line_width(cr, 1.3);
+  Use(cr, kCorners);
+  for (const std::vector<double>* line : {&low, &high}) {
+    Curve(cr, p, hz, *line);
+    cairo_stroke(cr);
+  }
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 void Curves(cairo_t* cr, const Panel& p, const BodePlotData& d, const std::vector<double>& ideal,
             const std::vector<double>& standard, const std::vector<double>& low,
-            const std::vector<double>& high) {
+            const std::vector<double>& high, const std::vector<double>& cornerLow,
+            const std::vector<double>& cornerHigh) {
   cairo_save(cr);
   Clip(cr, p);
   Band(cr, p, d.hz, low, high);
+  Envelope(cr, p, d.hz, cornerLow, cornerHigh);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   // The ideal curve, dashed, over the standard one: where they coincide both still show.
   cairo_set_line_width(cr, 2.4);
@@ -330,7 +348,8 @@ bool Hides(const Panel& p, const BodePlotData& d, const std::vector<PlotBox>& la
     if (label.Meets(wide)) return true;
   }
   return CurveMeets(p, d.hz, d.standardDb, wide) || CurveMeets(p, d.hz, d.idealDb, wide) ||
-         BandMeets(p, d.hz, d.spreadLowDb, d.spreadHighDb, wide);
+         BandMeets(p, d.hz, d.spreadLowDb, d.spreadHighDb, wide) ||
+         CurveMeets(p, d.hz, d.cornerLowDb, wide) || CurveMeets(p, d.hz, d.cornerHighDb, wide);
 }
 
 // The first place, in the order of preference, where a box of w x h hides nothing: low in the
@@ -361,12 +380,13 @@ std::optional<PlotBox> ClearPlace(const Panel& p, const BodePlotData& d,
 
 struct LegendEntry {
   std::string text;
-  int kind;  // 0 standard, 1 ideal, 2 envelope, 3 marker, 4 -3 dB
+  int kind;  // 0 standard, 1 ideal, 2 envelope, 3 marker, 4 -3 dB, 5 corners
 };
 
 std::vector<LegendEntry> LegendEntries(const BodePlotData& d) {
   std::vector<LegendEntry> entries{{"standard values", 0}, {"ideal values", 1}};
   if (d.spreadRuns > 0) entries.push_back({d.spreadLabel, 2});
+  if (!d.cornerLowDb.empty()) entries.push_back({"every part at a tolerance end", 5});
   entries.push_back({"fLow, fHigh", 3});
   entries.push_back({"\u22123 dB below mid-band", 4});
   return entries;
@@ -430,8 +450,15 @@ void Legend(cairo_t* cr, const PlotBox& box, const std::vector<LegendEntry>& ent
         Use(cr, kMinus3), cairo_set_line_width(cr, 1.3);
         break;
       }
+      case 5: {
+        const double dash[] = {1.5, 2.5};
+        cairo_set_dash(cr, dash, 2, 0);
+        Use(cr, kCorners), cairo_set_line_width(cr, 1.3);
+        break;
+      }
     }
-    if (entries[i].kind == 0 || entries[i].kind == 1 || entries[i].kind == 4) {
+    if (entries[i].kind == 0 || entries[i].kind == 1 || entries[i].kind == 4 ||
+        entries[i].kind == 5) {
       cairo_move_to(cr, sx, cy), cairo_line_to(cr, sx + kLegendSwatch, cy);
       cairo_stroke(cr);
     }
@@ -481,18 +508,23 @@ void Draw(cairo_t* cr, const BodePlotData& d, double headroomDb, BodePlotLayout&
 
   // Magnitude: from 10 dB above the highest curve down 80 dB; the steep skirts run off the
   // bottom rather than squeeze the pass band.
-  const auto [dbLow, dbHigh] = Range({&d.standardDb, &d.idealDb, &d.spreadHighDb}, 10);
+  const auto [dbLow, dbHigh] =
+      Range({&d.standardDb, &d.idealDb, &d.spreadHighDb, &d.cornerHighDb}, 10);
   magnitude.valueTo = dbHigh + (dbHigh - d.midbandDb < 5 ? 10 : 0) + headroomDb;
   magnitude.valueFrom = std::max(dbLow, magnitude.valueTo - 80);
   const auto [phaseLow, phaseHigh] =
-      Range({&d.standardPhase, &d.idealPhase, &d.spreadLowPhase, &d.spreadHighPhase}, 45);
+      Range({&d.standardPhase, &d.idealPhase, &d.spreadLowPhase, &d.spreadHighPhase,
+             &d.cornerLowPhase, &d.cornerHighPhase},
+            45);
   phase.valueFrom = phaseLow, phase.valueTo = phaseHigh;
   const double phaseStep = phaseHigh - phaseLow > 360 ? 90 : 45;
 
   Grid(cr, magnitude, 10, false, "Gain (dB)", "");
   Grid(cr, phase, phaseStep, true, "Phase (\u00b0)", "\u00b0");
-  Curves(cr, magnitude, d, d.idealDb, d.standardDb, d.spreadLowDb, d.spreadHighDb);
-  Curves(cr, phase, d, d.idealPhase, d.standardPhase, d.spreadLowPhase, d.spreadHighPhase);
+  Curves(cr, magnitude, d, d.idealDb, d.standardDb, d.spreadLowDb, d.spreadHighDb, d.cornerLowDb,
+         d.cornerHighDb);
+  Curves(cr, phase, d, d.idealPhase, d.standardPhase, d.spreadLowPhase, d.spreadHighPhase,
+         d.cornerLowPhase, d.cornerHighPhase);
   FrequencyMarker(cr, magnitude, phase, d.fLow, "fLow " + HertzText(d.fLow), true, layout.labels);
   FrequencyMarker(cr, magnitude, phase, d.fHigh, "fHigh " + HertzText(d.fHigh), false,
                   layout.labels);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/analysis/corners.h"
 #include "core/analysis/portable_math.h"
 #include "core/analysis/verification.h"
 #include "core/text/unit_text.h"
@@ -47,6 +48,19 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
     p.idealDb.push_back(Db(Response(ideal, opAmp, hz)));
     p.standardPhase.push_back(PhaseDegrees(standard, opAmp, hz));
     p.idealPhase.push_back(PhaseDegrees(ideal, opAmp, hz));
+  }
+
+  const std::vector<CircuitValues> ends = EveryEndCombination(standard, report.resistorTolerancePct,
+                                                              report.options.capacitorTolerancePct);
+  for (double hz : p.hz) {
+    double low = INFINITY, high = -INFINITY, lowPhase = INFINITY, highPhase = -INFINITY;
+    for (const CircuitValues& c : ends) {
+      const double db = Db(Response(c, opAmp, hz)), phase = PhaseDegrees(c, opAmp, hz);
+      low = std::min(low, db), high = std::max(high, db);
+      lowPhase = std::min(lowPhase, phase), highPhase = std::max(highPhase, phase);
+    }
+    p.cornerLowDb.push_back(low), p.cornerHighDb.push_back(high);
+    p.cornerLowPhase.push_back(lowPhase), p.cornerHighPhase.push_back(highPhase);
   }
 
   p.monteCarloRuns = report.options.monteCarloRuns;

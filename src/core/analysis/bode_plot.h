@@ -22,6 +22,9 @@ struct BodePlotData {
   int spreadRuns = 0;       // the circuits of the envelope; 0: no envelope
   int monteCarloRuns = 0;   // the report's Monte Carlo runs, which spreadRuns follows up to its cap
   std::string spreadLabel;  // the envelope's entry in the legend; empty without an envelope
+  // The lowest and the highest over every combination of the parts' ends (each resistor and
+  // each capacitor at either end of its tolerance): the corners' envelope.
+  std::vector<double> cornerLowDb, cornerHighDb, cornerLowPhase, cornerHighPhase;
   double fLow = 0, fHigh = 0;
   double midbandDb = 0;  // the -3 dB line lies 3.01 dB below it
   std::optional<double> fLower3dB, fUpper3dB;
