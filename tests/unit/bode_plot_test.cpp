@@ -213,5 +213,33 @@ TEST(BodePlot, LegendAboveCurvesThatFillThePanel) {
       << error;
 }
 
+// The corners' envelope: every part at either end of its tolerance bounds the curve of the
+// parts at their values.
+TEST(BodePlot, CornersEnvelopeHoldsTheStandardCurve) {
+  for (const auto& r : {kTracedDual, kTracedSingle}) {
+    const BodePlotData p = TracedPlot(r);
+    ASSERT_EQ(p.cornerLowDb.size(), p.hz.size());
+    ASSERT_EQ(p.cornerHighPhase.size(), p.hz.size());
+    for (std::size_t i = 0; i < p.hz.size(); ++i) {
+      EXPECT_LE(p.cornerLowDb[i], p.standardDb[i] + 1e-9) << p.hz[i];
+      EXPECT_GE(p.cornerHighDb[i], p.standardDb[i] - 1e-9) << p.hz[i];
+      EXPECT_LE(p.cornerLowPhase[i], p.standardPhase[i] + 1e-9) << p.hz[i];
+      EXPECT_GE(p.cornerHighPhase[i], p.standardPhase[i] - 1e-9) << p.hz[i];
+    }
+  }
+  // The traced dual near 60 Hz (the grid's 10^(71/40) = 59.57 Hz), at its highest: the gain
+  // network at 10.2579 (20.2214 dB, R2 high and R3 low); C2 270 nF 10 % high with the 10k load,
+  // its corner at 53.588 Hz: -10 log(1 + (53.588 / 59.57)^2) = -2.5752 dB; C1 1.32 uF with R1
+  // 22.826k, its corner at 5.282 Hz: -0.0340 dB; 17.6122 dB. At its lowest: 9.89494 (19.9083
+  // dB); C2 243 nF, 65.497 Hz, -3.4418 dB; C1 1.08 uF with 22.374k, 6.5866 Hz, -0.0528 dB;
+  // 16.4137 dB.
+  const BodePlotData p = TracedPlot(kTracedDual);
+  std::size_t at = 0;
+  while (p.hz[at] < 59) ++at;
+  ASSERT_NEAR(p.hz[at], 59.57, 0.01);
+  EXPECT_NEAR(p.cornerHighDb[at], 17.6122, 0.001);
+  EXPECT_NEAR(p.cornerLowDb[at], 16.4137, 0.001);
+}
+
 }  // namespace
 }  // namespace quillden
