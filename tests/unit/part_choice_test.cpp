@@ -15,6 +15,7 @@
 #include "core/analysis/corners.h"
 #include "core/analysis/verification.h"
 #include "core/tables/nearest_standard_value.h"
+#include "core/tables/ratio_index.h"
 #include "support/random_requests.h"
 
 namespace quillden {
@@ -144,6 +145,61 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"E96OtherA0", "1", 1000, 107, true},
         PairCase{"E12OtherA0", "10", 5000, 108, true}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+
+// The three ways the search sifts the window (the decade's ratios, the walk by logarithms,
+// every pair) give the same pair, for every table, over random ideal values, gains and A0.
+TEST(GainPair, EveryWayOfSiftingGivesTheSamePair) {
+  TableSet tables(QUILLDEN_TEST_DATA_DIR);
+  RandomRequests random(9);
+  for (const TableId id : {TableId::OnePercentResistors, TableId::FivePercentResistors,
+                           TableId::TenPercentResistors}) {
+    TableError error;
+    const LoadedTable* table = tables.Get(id, error);
+    ASSERT_NE(table, nullptr) << error.Text();
+    ASSERT_TRUE(table->ratios.Periodic());
+    const std::vector<float>& values = table->index.Values();
+    for (int i = 0; i < 20000; ++i) {
+      const float ideal = static_cast<float>(random.Log(0.1, 1e9));
+      const double gain = static_cast<float>(random.Log(1.001, 5000));
+      const double a0 = random.Unit() < 0.5 ? 60000 : random.Log(1e3, 1e8);
+      const GroundLegWindow window = WindowAround(values, ideal);
+      const GainPair byRatios =
+          ChooseGainPair(table->index, table->paddedLogs, &table->ratios, window, ideal, gain, a0);
+      const GainPair byLogs =
+          ChooseGainPair(table->index, table->paddedLogs, nullptr, window, ideal, gain, a0);
+      const GainPair byPairs = ChooseGainPair(table->index, {}, nullptr, window, ideal, gain, a0);
+      ASSERT_EQ(byRatios.feedback, byPairs.feedback) << ideal << " " << gain << " " << a0;
+      ASSERT_EQ(byRatios.groundLeg, byPairs.groundLeg) << ideal << " " << gain << " " << a0;
+      ASSERT_EQ(byLogs.feedback, byPairs.feedback) << ideal << " " << gain << " " << a0;
+      ASSERT_EQ(byLogs.groundLeg, byPairs.groundLeg) << ideal << " " << gain << " " << a0;
+    }
+  }
+}
+
+// A table that does not repeat by decades has no ratios to search by.
+TEST(GainPair, RatiosOnlyOfASeries) {
+  EXPECT_FALSE(RatioIndex(std::vector<float>{1, 2, 3, 5, 7, 11, 13}).Periodic());
+  EXPECT_FALSE(RatioIndex(std::vector<float>{1, 2, 5, 10, 21, 50, 100}).Periodic());
+  const RatioIndex ratios(std::vector<float>{1, 2, 5, 10, 20, 50, 100});
+  ASSERT_TRUE(ratios.Periodic());
+  EXPECT_EQ(ratios.Period(), 3u);
+  // The nine differences of ln 1, ln 2, ln 5 within a decade, ascending: 0 three times, ln 2
+  // twice (2 over 1, and 1 over 5 a decade up), ln 2.5 (5 over 2), ln 4 (2 over 5), ln 5 twice.
+  ASSERT_EQ(ratios.Logs().size(), 9u);
+  EXPECT_EQ(ratios.Logs()[0], 0);
+  EXPECT_NEAR(ratios.Logs()[3], std::log(2.0), 1e-12);
+  EXPECT_NEAR(ratios.Logs()[4], std::log(2.0), 1e-12);
+  EXPECT_EQ(ratios.Numerator(3) + ratios.Numerator(4), 1u);  // 2 over 1 and 1 over 5
+  EXPECT_EQ(ratios.Denominator(3) + ratios.Denominator(4), 2u);
+  EXPECT_NEAR(ratios.Logs()[5], std::log(2.5), 1e-12);
+  EXPECT_EQ(ratios.Numerator(5), 2u);
+  EXPECT_EQ(ratios.Denominator(5), 1u);
+  EXPECT_NEAR(ratios.Logs()[6], std::log(4.0), 1e-12);
+  EXPECT_NEAR(ratios.Logs()[8], std::log(5.0), 1e-12);
+  EXPECT_EQ(ratios.FirstAtOrAbove(std::log(2.2)), 5u);
+  EXPECT_EQ(ratios.FirstAtOrAbove(std::log(9.9)), 9u);
+  EXPECT_EQ(ratios.FirstAtOrAbove(0), 0u);
+}
 
 // The traced dual request, by hand. The exact ratio Rf / Rg for a gain of 10 with A0 60000 is
 // 1 / (1/10 - 1/60000) - 1 = 9.00150; Rg may lie in [25000 / sqrt 10, 25000 x sqrt 10] =

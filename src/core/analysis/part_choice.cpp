@@ -94,7 +94,8 @@ GroundLegWindow WindowAround(std::span<const float> values, float ideal) {
 }
 
 GainPair ChooseGainPair(const StandardValueIndex& index, std::span<const double> paddedLogs,
-                        const GroundLegWindow& window, float ideal, double requested, double a0) {
+                        const RatioIndex* ratios, const GroundLegWindow& window, float ideal,
+                        double requested, double a0) {
   const std::vector<float>& values = index.Values();
   const std::size_t n = values.size();
   const double inverse = 1 / requested;
@@ -143,8 +144,67 @@ GainPair ChooseGainPair(const StandardValueIndex& index, std::span<const double>
   const double slope = (1 - k) * ratio / (1 + ratio);
   const double margin = 1e-12 + 1e-14 / slope;
   const std::size_t legs = window.last - window.first;
-  if (!(ratio < kInfinity && std::isfinite(margin) && paddedLogs.size() == n + kLogPadding &&
-        legs <= kMaxWindow)) {
+  const bool sifted = ratio < kInfinity && std::isfinite(margin);
+  if (sifted && ratios != nullptr && ratios->Periodic() &&
+      ratio * values[window.first] >= values.front() * (1 + 1e-6) &&
+      ratio * values[window.last - 1] <= values.back() * (1 - 1e-6)) {
+    // Every Rg of the window has a value of the table on either side of its exact Rf, so its
+    // best d on each side comes from the differences of the decade's mantissas: with s the
+    // target ln(ratio) within a decade, d above is (difference - s) and below (s - difference),
+    // each taken within [0, ln 10). The sorted differences nearest s on either side name the
+    // Rg (by mantissa) that can hold the best pair; within the margin and the table's slack
+    // from its decade's repetition.
+    const std::vector<double>& differences = ratios->Logs();
+    const std::size_t count = differences.size(), period = ratios->Period();
+    const double ln10 = std::log(10.0);
+    const double lnRatio = std::log(ratio);
+    const double within = lnRatio - std::floor(lnRatio / ln10) * ln10;
+    // A difference stands within the slack of the d of any pair it stands for, so the best d
+    // lies within the slack of the nearest difference, and every d within the margin of it
+    // within twice the slack and the margin.
+    const double reach = margin + 2 * ratios->Slack() + 1e-12;
+    const std::size_t firstMantissa = window.first % period;
+    const auto inWindow = [&](std::size_t k) {  // the window's first record of mantissa k
+      const std::size_t leg = window.first + (k + period - firstMantissa) % period;
+      return leg < window.last ? leg : n;
+    };
+    const std::size_t from = ratios->FirstAtOrAbove(within);
+    std::array<std::size_t, 16> legsFound{};
+    std::size_t found = 0;
+    bool crowded = false;
+    const auto collect = [&](bool upward) {
+      double best = kInfinity;
+      for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t i = upward ? (from + step) % count : (from + count - 1 - step) % count;
+        double distance = upward ? differences[i] - within : within - differences[i];
+        if (distance < 0) distance += ln10;
+        if (distance > best + reach) break;
+        const std::size_t leg = inWindow(ratios->Denominator(i));
+        if (leg == n) continue;
+        best = std::min(best, distance);
+        for (std::size_t l = leg; l < window.last; l += period) {
+          if (found == legsFound.size()) {
+            crowded = true;
+            return;
+          }
+          legsFound[found++] = l;
+        }
+      }
+    };
+    collect(true);
+    collect(false);
+    if (crowded) {
+      for (std::size_t leg = window.first; leg < window.last; ++leg) {
+        consider(leg, FirstAtOrAbove(index, ratio * values[leg]));
+      }
+    } else {
+      std::sort(legsFound.begin(), legsFound.begin() + static_cast<std::ptrdiff_t>(found));
+      for (std::size_t i = 0; i < found; ++i) {
+        if (i > 0 && legsFound[i] == legsFound[i - 1]) continue;
+        consider(legsFound[i], FirstAtOrAbove(index, ratio * values[legsFound[i]]));
+      }
+    }
+  } else if (!(sifted && paddedLogs.size() == n + kLogPadding && legs <= kMaxWindow)) {
     for (std::size_t leg = window.first; leg < window.last; ++leg) {
       consider(leg, FirstAtOrAbove(index, ratio * values[leg]));
     }
@@ -637,8 +697,8 @@ void ChoosePartsToMeet(DesignResult& result, const LoadedTable& resistors,
   std::vector<double> logs;  // only for a table that was not loaded by a TableSet
   if (resistors.paddedLogs.size() != table.size() + kLogPadding) logs = PaddedLogs(table);
   const GainPair pair = ChooseGainPair(
-      resistors.index, logs.empty() ? std::span<const double>(resistors.paddedLogs) : logs, window,
-      ideal, s.gain, rules.opAmp.a0);
+      resistors.index, logs.empty() ? std::span<const double>(resistors.paddedLogs) : logs,
+      &resistors.ratios, window, ideal, s.gain, rules.opAmp.a0);
   result.SetStandard(leg, resistors, pair.groundLeg, window.outside);
   result.SetStandard(feedback, resistors, pair.feedback, pair.feedbackOutside);
   chosen |= 1u << leg.place | 1u << feedback.place;

@@ -29,6 +29,7 @@
 #include "core/analysis/verification.h"
 #include "core/design_request.h"
 #include "core/tables/nearest_standard_value.h"
+#include "core/tables/ratio_index.h"
 
 namespace quillden {
 
@@ -60,10 +61,12 @@ struct GainPair {
   double gain = 0;                          // the pair's mid-band gain
   bool feedbackOutside = false;             // the exact Rf for that Rg lies beyond the table
 };
-// The pair nearest `requested` over the window, by the rule above. `paddedLogs` are the
-// table's LoadedTable::paddedLogs; without them (any other size) every pair is compared.
+// The pair nearest `requested` over the window, by the rule above. `paddedLogs` and `ratios`
+// are the table's LoadedTable::paddedLogs and ratios, which spare it trying every pair; with
+// neither (logs of any other size, no ratios) every pair is compared.
 GainPair ChooseGainPair(const StandardValueIndex& values, std::span<const double> paddedLogs,
-                        const GroundLegWindow& window, float ideal, double requested, double a0);
+                        const RatioIndex* ratios, const GroundLegWindow& window, float ideal,
+                        double requested, double a0);
 
 // The worst corner's response at fLow, section by section, as powers (|H|^2 relative to the
 // mid-band): the input coupling (C1 with what it sees), the output coupling (C2 with the load)

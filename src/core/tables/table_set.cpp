@@ -48,7 +48,8 @@ const LoadedTable* TableSet::Get(TableId id, TableError& error) {
     error = {path, reason};
     return nullptr;
   }
-  auto loaded = std::make_unique<LoadedTable>(LoadedTable{file, StandardValueIndex(table), {}, {}});
+  auto loaded =
+      std::make_unique<LoadedTable>(LoadedTable{file, StandardValueIndex(table), {}, {}, {}});
   const bool capacitors = id == TableId::Capacitors;
   for (float value : loaded->index.Values()) {
     RecordTexts texts;
@@ -59,6 +60,7 @@ const LoadedTable* TableSet::Get(TableId id, TableError& error) {
     loaded->texts.push_back(std::move(texts));
   }
   loaded->paddedLogs = PaddedLogs(loaded->index.Values());
+  loaded->ratios = RatioIndex(loaded->index.Values());
   slot = std::move(loaded);
   return slot.get();
 }

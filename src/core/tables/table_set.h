@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/tables/nearest_standard_value.h"
+#include "core/tables/ratio_index.h"
 #include "core/tables/table_files.h"
 
 namespace quillden {
@@ -41,6 +42,7 @@ struct LoadedTable {
   // The natural logarithm of each value, after one -infinity and before four +infinity (so
   // n + kLogPadding of them): the meet rule's pair search walks ratios of values as sums.
   std::vector<double> paddedLogs;
+  RatioIndex ratios;  // the ratios of its values, for the same search
 };
 
 // LoadedTable::paddedLogs of a table's values.
