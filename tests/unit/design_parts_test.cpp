@@ -57,7 +57,7 @@ TEST(DesignParts, MeetInEveryOutput) {
                           "                      R2 226 k\u03a9 -> 102 k\u03a9\n"),
             std::string::npos)
       << text.out;
-  EXPECT_NE(text.out.find("R2      225000 \u03a9            102 K\u03a9"), std::string::npos);
+  EXPECT_NE(text.out.find("R2      225 k\u03a9              102 K\u03a9"), std::string::npos);
   const auto csv = RunDesign(Traced({"--format", "csv", "--parts", "meet", "--mc-runs", "0"}));
   EXPECT_NE(csv.out.find(",worstCaseAtFLow_dB,worstCaseAtFHigh_dB,"), std::string::npos);
 }
@@ -116,16 +116,17 @@ struct UsageCase {
 
 TEST(DesignParts, UsageErrors) {
   const UsageCase cases[] = {
-      {Traced({"--parts", "best"}), "quillden: --parts: 'best' is neither nearest nor meet"},
+      {Traced({"--parts", "best"}), "quillden design: --parts: 'best' is neither nearest nor meet"},
       {Traced({"--parts", "meet", "--caps", "up"}),
-       "quillden: --caps up and --parts meet both choose the capacitors; give one"},
+       "quillden design: --caps up and --parts meet both choose the capacitors; give one"},
       {Traced({"--corner", "worst"}),
-       "quillden: --corner: 'worst' is neither nominal nor worst-flow"},
-      {Traced({"--corner", "worst-flow"}), "quillden: --corner is for --format spice"},
-      {Traced({"--parts", "meet", "--parts", "meet"}), "quillden: --parts is given twice"},
-      {{"--batch", "-", "--opamp-a0", "1000"}, "quillden: --opamp-a0 needs --verify with --batch"},
+       "quillden design: --corner: 'worst' is neither nominal nor worst-flow"},
+      {Traced({"--corner", "worst-flow"}), "quillden design: --corner is for --format spice"},
+      {Traced({"--parts", "meet", "--parts", "meet"}), "quillden design: --parts is given twice"},
+      {{"--batch", "-", "--opamp-a0", "1000"},
+       "quillden design: --opamp-a0 needs --verify with --batch"},
       {{"--batch", "-", "--parts", "meet", "--mc-runs", "5"},
-       "quillden: --mc-runs needs --verify with --batch"},
+       "quillden design: --mc-runs needs --verify with --batch"},
   };
   for (const UsageCase& c : cases) {
     const auto outcome = RunDesign(c.arguments);
