@@ -280,6 +280,10 @@ TEST(GainPair, EmptyWindowTakesTheNearestValue) {
 
 // ---- The corners ----
 
+TEST(WorstCorner, HalfPowerRatioIsTheLine) {
+  EXPECT_EQ(kHalfPowerRatio, std::pow(10.0, kHalfPowerDb / 10));
+}
+
 // The traced dual request's parts (the lookup's), by hand, at their worst corner:
 //   C2 270 nF 10 % low with the 10k load: 1 / (2 pi 10k 243n) = 65.50 Hz, at 60 Hz
 //     -10 log(1 + (65.50 / 60)^2) = -3.4078 dB

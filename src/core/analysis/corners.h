@@ -13,6 +13,8 @@ namespace quillden {
 
 // The half-power line: a response at least this far from its mid-band gain is within the band.
 inline constexpr double kHalfPowerDb = -3.0103;
+// The same line as a ratio of powers, 10^(kHalfPowerDb / 10), to the last bit.
+inline constexpr double kHalfPowerRatio = 0.4999999950079739;
 
 // A supply has at most four resistors (single: R1 to R4), so at most 16 combinations of ends.
 inline constexpr std::size_t kMaxLowEdgeCorners = 16;

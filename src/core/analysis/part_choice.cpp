@@ -397,7 +397,8 @@ double LowEdgeModel::AmplifierPowerBound() const {
   for (std::size_t k = 0; k < 4; ++k) {
     const double b = groundLeg_[k] / (feedback_[k] + groundLeg_[k]);
     const double centre = (1 + b) / 2, radius = (1 - b) / 2;
-    const double distance = std::hypot(inverseA0_ + centre, poleTerm_) - radius;
+    const double across = inverseA0_ + centre;  // near 1: no overflow to guard against
+    const double distance = std::sqrt(across * across + poleTerm_ * poleTerm_) - radius;
     most = std::min(most, 1 / (distance * distance * midband_[k] * midband_[k]));
   }
   return most * (1 + 1e-9);  // above the rounding of AmplifierPower
@@ -432,7 +433,7 @@ class CapacitorSearch {
         capacitorTolerancePct_(capacitorTolerancePct),
         fLow_(fLow),
         slots_(model_.LegHasCapacitor() ? 3 : 2),
-        halfPower_(std::pow(10.0, kHalfPowerDb / 10)) {
+        halfPower_(kHalfPowerRatio) {
     ampKnown_.fill(0);
   }
 
