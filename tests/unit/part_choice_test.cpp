@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 // The three ways the search sifts the window (the decade's ratios, the walk by logarithms,
-// every pair) give the same pair, for every table, over random ideal values, gains and A0.
+// every pair) give the same pair, for every table, over random ideal values, gains and A0; the
+// window found through the table's index is the one found by halving.
 TEST(GainPair, EveryWayOfSiftingGivesTheSamePair) {
   TableSet tables(QUILLDEN_TEST_DATA_DIR);
   RandomRequests random(9);
@@ -163,6 +164,10 @@ TEST(GainPair, EveryWayOfSiftingGivesTheSamePair) {
       const double gain = static_cast<float>(random.Log(1.001, 5000));
       const double a0 = random.Unit() < 0.5 ? 60000 : random.Log(1e3, 1e8);
       const GroundLegWindow window = WindowAround(values, ideal);
+      const GroundLegWindow indexed = WindowAround(table->index, ideal);
+      ASSERT_EQ(indexed.first, window.first) << ideal;
+      ASSERT_EQ(indexed.last, window.last) << ideal;
+      ASSERT_EQ(indexed.outside, window.outside) << ideal;
       const GainPair byRatios =
           ChooseGainPair(table->index, table->paddedLogs, &table->ratios, window, ideal, gain, a0);
       const GainPair byLogs =

@@ -75,22 +75,58 @@ std::size_t FirstAtOrAbove(const StandardValueIndex& index, double target) {
 
 }  // namespace
 
-GroundLegWindow WindowAround(std::span<const float> values, float ideal) {
+namespace {
+
+// The window from the searches `atOrAbove` and `above` over the n values of `values`.
+template <typename AtOrAbove, typename Above>
+GroundLegWindow Window(std::span<const float> values, float ideal, AtOrAbove atOrAbove,
+                       Above above) {
   const double centre = ideal;
   const double low = centre / std::sqrt(10.0), high = centre * std::sqrt(10.0);
   const std::size_t n = values.size();
   GroundLegWindow window;
-  window.first = FirstAtOrAbove(values.data(), n, low);
-  window.last = FirstAbove(values.data(), n, high);
+  window.first = atOrAbove(low);
+  window.last = above(high);
   if (!(window.first < window.last)) {
     // No value within: the one nearest the ideal value, a tie to the lower.
-    std::size_t nearest = FirstAtOrAbove(values.data(), n, centre);
+    std::size_t nearest = atOrAbove(centre);
     if (nearest == n || (nearest > 0 && centre - values[nearest - 1] <= values[nearest] - centre)) {
       nearest = nearest == 0 ? 0 : nearest - 1;
     }
     window = {nearest, nearest + 1, true};
   }
   return window;
+}
+
+// FirstAbove over a table's values through its index, as FirstAtOrAbove.
+std::size_t FirstAbove(const StandardValueIndex& index, double target) {
+  const std::vector<float>& values = index.Values();
+  const std::size_t n = values.size();
+  if (!(target >= values.front())) return 0;  // NaN too
+  if (target >= values.back()) return n;
+  if (!index.ShortBuckets()) return FirstAbove(values.data(), n, target);
+  std::size_t first = 0, last = 0;
+  index.Range(static_cast<float>(target), first, last);
+  const float* from = index.PaddedValues() + first;
+  std::size_t notAbove = 0;
+  for (std::size_t i = 0; i < StandardValueIndex::kShortBucket; ++i) {
+    notAbove += static_cast<double>(from[i]) <= target;
+  }
+  return first + notAbove;
+}
+
+}  // namespace
+
+GroundLegWindow WindowAround(std::span<const float> values, float ideal) {
+  return Window(
+      values, ideal, [&](double t) { return FirstAtOrAbove(values.data(), values.size(), t); },
+      [&](double t) { return FirstAbove(values.data(), values.size(), t); });
+}
+
+GroundLegWindow WindowAround(const StandardValueIndex& index, float ideal) {
+  return Window(
+      index.Values(), ideal, [&](double t) { return FirstAtOrAbove(index, t); },
+      [&](double t) { return FirstAbove(index, t); });
 }
 
 GainPair ChooseGainPair(const StandardValueIndex& index, std::span<const double> paddedLogs,
@@ -694,7 +730,7 @@ void ChoosePartsToMeet(DesignResult& result, const LoadedTable& resistors,
   const PartField& feedback = *supply.feedback;
   const PartField& leg = *supply.groundLeg;
   const float ideal = s.*leg.ideal;
-  const GroundLegWindow window = WindowAround(table, ideal);
+  const GroundLegWindow window = WindowAround(resistors.index, ideal);
   std::vector<double> logs;  // only for a table that was not loaded by a TableSet
   if (resistors.paddedLogs.size() != table.size() + kLogPadding) logs = PaddedLogs(table);
   const GainPair pair = ChooseGainPair(

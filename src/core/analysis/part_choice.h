@@ -55,6 +55,8 @@ struct GroundLegWindow {
   bool outside = false;
 };
 GroundLegWindow WindowAround(std::span<const float> values, float ideal);
+// The same through the index of a table's values.
+GroundLegWindow WindowAround(const StandardValueIndex& values, float ideal);
 
 struct GainPair {
   std::size_t feedback = 0, groundLeg = 0;  // records of the table, from 0
