@@ -189,7 +189,7 @@ VerificationResult VerifyDesign(const DesignResult& result, const AnalysisOption
   v.rule = result.rules.caps;
   v.capacitors = result.capacitorChanges;
   v.parts = result.rules.parts;
-  v.meetParts = result.meet.parts;
+  v.meetParts.assign(result.meet.Parts().begin(), result.meet.Parts().end());
   return v;
 }
 

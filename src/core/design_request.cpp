@@ -115,7 +115,7 @@ bool ComputeDesign(DesignResult& result, TableSet& tables, TableError& error,
   }
   result.rules = rules;
   result.capacitorChanges.clear();
-  result.meet.parts.clear();
+  result.meet.count = 0;
   result.meet.flowMet = true;
   switch (rules.parts) {
     case PartRule::Nearest:

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,7 +95,10 @@ struct PartChange {
 
 // What the meet rule chose and reached.
 struct MeetOutcome {
-  std::vector<PartChange> parts;  // each part it chose, in the panel's order
+  // Each part it chose, in the panel's order: the first `count` (no allocation for a batch).
+  std::array<PartChange, kComponentPlaces> chosen{};
+  std::size_t count = 0;
+  std::span<const PartChange> Parts() const { return {chosen.data(), count}; }
   // Every corner's response at fLow is within the half-power line; where no choice of the
   // tables reaches it, the parts are the best reachable.
   bool flowMet = true;

@@ -241,10 +241,10 @@ TEST(GainPair, SingleSupplyKeepsItsDivider) {
   EXPECT_EQ(meet.state.r4Std, 11300);
   // What the rule chose, in the panel's order, with the lookup's value beside each.
   std::vector<std::string> parts;
-  for (const PartChange& c : meet.meet.parts) parts.push_back(c.part);
+  for (const PartChange& c : meet.meet.Parts()) parts.push_back(c.part);
   EXPECT_EQ(parts, (std::vector<std::string>{"R3", "R4", "C1", "C2", "C3"}));
-  EXPECT_EQ(meet.meet.parts[0].nearest, 226000);
-  EXPECT_EQ(meet.meet.parts[0].chosen, 102000);
+  EXPECT_EQ(meet.meet.Parts()[0].nearest, 226000);
+  EXPECT_EQ(meet.meet.Parts()[0].chosen, 102000);
 }
 
 // The dual supply's R1 is the value nearest R2 || R3 of the chosen pair, over many requests.

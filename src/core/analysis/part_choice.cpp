@@ -766,8 +766,8 @@ void ChoosePartsToMeet(DesignResult& result, const LoadedTable& resistors,
   result.meet.flowMet = set.met;
   for (const ListedPart& listed : supply.listed) {
     if ((chosen >> listed.place & 1) == 0 || listed.part->place != listed.place) continue;
-    result.meet.parts.push_back(
-        {listed.name, before[static_cast<std::size_t>(listed.place)], s.*listed.part->standard});
+    result.meet.chosen[result.meet.count++] = {
+        listed.name, before[static_cast<std::size_t>(listed.place)], s.*listed.part->standard};
   }
 }
 
