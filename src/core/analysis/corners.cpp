@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/analysis/portable_math.h"
+
 namespace quillden {
 namespace {
 
@@ -53,7 +55,8 @@ LowEdgeCorners CornersOfLowEdge(const CircuitValues& nominal, double resistorTol
 }
 
 double DbFromMidband(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
-  return 20 * std::log10(std::abs(Response(c, opAmp, hz)) / MidbandGain(c, opAmp));
+  const std::complex<double> h = Response(c, opAmp, hz);
+  return 20 * PortableLog10(PortableHypot(h.real(), h.imag()) / MidbandGain(c, opAmp));
 }
 
 LowestResponse LowestAt(const LowEdgeCorners& corners, const OpAmpModel& opAmp, double hz) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/analysis/corners.h"
+#include "core/analysis/portable_math.h"
 #include "core/analysis/verification.h"
 #include "core/tables/nearest_standard_value.h"
 #include "core/text/unit_text.h"
@@ -192,8 +193,8 @@ GainPair ChooseGainPair(const StandardValueIndex& index, std::span<const double>
     // from its decade's repetition.
     const std::vector<double>& differences = ratios->Logs();
     const std::size_t count = differences.size(), period = ratios->Period();
-    const double ln10 = std::log(10.0);
-    const double lnRatio = std::log(ratio);
+    const double ln10 = ratios->Ln10();
+    const double lnRatio = PortableLog(ratio);
     const double within = lnRatio - std::floor(lnRatio / ln10) * ln10;
     // A difference stands within the slack of the d of any pair it stands for, so the best d
     // lies within the slack of the nearest difference, and every d within the margin of it
@@ -246,7 +247,7 @@ GainPair ChooseGainPair(const StandardValueIndex& index, std::span<const double>
     }
   } else {
     const double* logs = paddedLogs.data() + 1;  // logs[-1] -infinity, logs[n] to [n + 3] +infinity
-    const double lnRatio = std::log(ratio);
+    const double lnRatio = PortableLog(ratio);
     // Four stretches of the window walked side by side: in each, the first Rf at or above the
     // target moves on by a step or two from one Rg to the next, counted without a jump the
     // processor would have to guess; the four walks do not wait for each other. Each keeps the
@@ -418,8 +419,9 @@ double LowEdgeModel::LegTurn(bool largest) const {
   for (std::size_t k = 0; k < 4; ++k) {
     const double sum = feedback_[k] + groundLeg_[k];
     const double centre = (1 + groundLeg_[k] / sum) / 2;
-    const double turn = std::atan(poleTerm_ / (inverseA0_ + centre));
-    const double farads = 1 / (omega_ * sum * std::tan(turn / 2) * capacitorLow_);
+    // tan(atan(u) / 2) = u / (1 + sqrt(1 + u^2))
+    const double u = poleTerm_ / (inverseA0_ + centre);
+    const double farads = 1 / (omega_ * sum * (u / (1 + std::sqrt(1 + u * u))) * capacitorLow_);
     least = std::min(least, farads), most = std::max(most, farads);
   }
   return largest ? most * (1 + 1e-9) : least * (1 - 1e-9);
@@ -492,7 +494,7 @@ class CapacitorSearch {
     if (!Meets(top)) {
       // The best the table reaches, less a margin, is the line to meet.
       reachable_ = true;
-      target_ = Power(top) * std::pow(10.0, -kReachableMarginDb / 10);
+      target_ = Power(top) * PortableExp10(-kReachableMarginDb / 10);
       set.met = false;
     }
     Pick best;

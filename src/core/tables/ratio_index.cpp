@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/analysis/portable_math.h"
+
 namespace quillden {
 
 RatioIndex::RatioIndex(std::span<const float> values) {
@@ -16,12 +18,12 @@ RatioIndex::RatioIndex(std::span<const float> values) {
   }
   // How far each value's logarithm stands from its mantissa in the first decade plus whole
   // decades.
-  const double ln10 = std::log(10.0);
+  const double ln10 = PortableLog(10.0);
   double slack = 0;
   for (std::size_t i = period; i < n; ++i) {
     const double decades = static_cast<double>(i / period);
-    const double off = std::log(static_cast<double>(values[i])) -
-                       std::log(static_cast<double>(values[i % period])) - decades * ln10;
+    const double off = PortableLog(static_cast<double>(values[i])) -
+                       PortableLog(static_cast<double>(values[i % period])) - decades * ln10;
     slack = std::max(slack, std::abs(off));
   }
   // More than rounding: no series.
@@ -29,7 +31,7 @@ RatioIndex::RatioIndex(std::span<const float> values) {
   std::vector<double> mantissas(period);
   for (std::size_t i = 0; i < period; ++i) {
     mantissas[i] =
-        std::log(static_cast<double>(values[i])) - std::log(static_cast<double>(values[0]));
+        PortableLog(static_cast<double>(values[i])) - PortableLog(static_cast<double>(values[0]));
   }
   struct Difference {
     double log;
@@ -55,13 +57,14 @@ RatioIndex::RatioIndex(std::span<const float> values) {
     bucketStart_[b] = static_cast<std::uint32_t>(at);
   }
   period_ = period;
+  ln10_ = ln10;
   // A difference takes two values, each as far from its mantissa at most; and the rounding of
   // the logarithms and their sums, far below that.
   slack_ = 2 * slack + 1e-12;
 }
 
 std::size_t RatioIndex::FirstAtOrAbove(double log) const {
-  const double scaled = log / std::log(10.0) * kBuckets;
+  const double scaled = log / ln10_ * kBuckets;
   if (!(scaled >= 0)) return 0;
   const std::size_t bucket = std::min(kBuckets - 1, static_cast<std::size_t>(scaled));
   // The bucket's start may round either way of `log`: from the bucket before.

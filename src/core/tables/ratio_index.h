@@ -22,6 +22,8 @@ class RatioIndex {
   std::size_t Period() const { return period_; }
   // How far the logarithms of the values may stand from a decade's exact repetition.
   double Slack() const { return slack_; }
+  // ln 10, as the differences are reduced by it.
+  double Ln10() const { return ln10_; }
 
   // Every difference (ln v[numerator] - ln v[denominator]) reduced into [0, ln 10), ascending,
   // the two mantissas numbered from 0 within the first decade; Logs()[i] is the difference of
@@ -36,6 +38,7 @@ class RatioIndex {
   static constexpr std::size_t kBuckets = 4096;
   std::size_t period_ = 0;
   double slack_ = 0;
+  double ln10_ = 0;
   std::vector<double> logs_;
   std::vector<std::uint32_t> pairs_;
   // By bucket of [0, ln 10) in kBuckets equal parts: the first difference at or above its

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/analysis/portable_math.h"
 #include "core/text/panel_text.h"
 #include "core/text/shortest_float.h"
 
@@ -22,7 +23,7 @@ std::vector<double> PaddedLogs(std::span<const float> values) {
   std::vector<double> logs;
   logs.reserve(values.size() + kLogPadding);
   logs.push_back(-std::numeric_limits<double>::infinity());
-  for (const float value : values) logs.push_back(std::log(static_cast<double>(value)));
+  for (const float value : values) logs.push_back(PortableLog(static_cast<double>(value)));
   logs.insert(logs.end(), kLogPadding - 1, std::numeric_limits<double>::infinity());
   return logs;
 }
