@@ -44,10 +44,12 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
   const CircuitValues standard = StandardCircuit(state, mode);
   const CircuitValues ideal = IdealCircuit(state, mode);
   for (double hz : p.hz) {
-    p.standardDb.push_back(Db(Response(standard, opAmp, hz)));
-    p.idealDb.push_back(Db(Response(ideal, opAmp, hz)));
-    p.standardPhase.push_back(PhaseDegrees(standard, opAmp, hz));
-    p.idealPhase.push_back(PhaseDegrees(ideal, opAmp, hz));
+    const ResponseWithPhase atStandard = ResponseAndPhase(standard, opAmp, hz);
+    const ResponseWithPhase atIdeal = ResponseAndPhase(ideal, opAmp, hz);
+    p.standardDb.push_back(Db(atStandard.response));
+    p.idealDb.push_back(Db(atIdeal.response));
+    p.standardPhase.push_back(atStandard.phaseDegrees);
+    p.idealPhase.push_back(atIdeal.phaseDegrees);
   }
 
   const std::vector<CircuitValues> ends = EveryEndCombination(standard, report.resistorTolerancePct,
@@ -55,7 +57,9 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
   for (double hz : p.hz) {
     double low = INFINITY, high = -INFINITY, lowPhase = INFINITY, highPhase = -INFINITY;
     for (const CircuitValues& c : ends) {
-      const double db = Db(Response(c, opAmp, hz)), phase = PhaseDegrees(c, opAmp, hz);
+      // Each section once, for the response and its phase alike.
+      const ResponseWithPhase at = ResponseAndPhase(c, opAmp, hz);
+      const double db = Db(at.response), phase = at.phaseDegrees;
       low = std::min(low, db), high = std::max(high, db);
       lowPhase = std::min(lowPhase, phase), highPhase = std::max(highPhase, phase);
     }
@@ -83,8 +87,9 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
     std::vector<double> db(circuits.size()), phase(circuits.size());
     for (double hz : p.hz) {
       for (std::size_t i = 0; i < circuits.size(); ++i) {
-        db[i] = Db(Response(circuits[i], opAmp, hz));
-        phase[i] = PhaseDegrees(circuits[i], opAmp, hz);
+        const ResponseWithPhase at = ResponseAndPhase(circuits[i], opAmp, hz);
+        db[i] = Db(at.response);
+        phase[i] = at.phaseDegrees;
       }
       p.spreadLowDb.push_back(Percentile(db, 0.01));
       p.spreadHighDb.push_back(Percentile(db, 0.99));
