@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/text/decimal_exponents.h"
+
 namespace quillden {
 namespace {
 
@@ -27,16 +29,9 @@ char* Copy(char* out, const char* text) {
 constexpr int kMinExponent = -1074;  // of the least significant bit of a subnormal
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
 
-// floor(e log10(2)), floor(e log10(2) + log10(3/4)) and floor(e log2(10)) for the exponents here.
-constexpr int FloorLog10Pow2(int e) {
-  return static_cast<int>((e * 661971961083LL) >> 41);
-}
-constexpr int FloorLog10ThreeQuartersPow2(int e) {
-  return static_cast<int>((e * 661971961083LL - 274743187321LL) >> 41);
-}
-constexpr int FloorLog2Pow10(int e) {
-  return static_cast<int>((e * 913124641741LL) >> 38);
-}
+using decimal_exponents::FloorLog10Pow2;
+using decimal_exponents::FloorLog10ThreeQuartersPow2;
+using decimal_exponents::FloorLog2Pow10;
 
 constexpr int kMinK = FloorLog10Pow2(kMinExponent);  // -324
 constexpr int kMaxK = FloorLog10Pow2(2046 - 1075);   // 292

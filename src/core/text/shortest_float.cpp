@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/text/decimal_exponents.h"
+
 namespace quillden {
 namespace {
 
@@ -19,16 +21,9 @@ constexpr float kWholeLimit = 16777216.0f;  // 2^24: every whole float below it 
 constexpr int kMinExponent = -149;          // of the least significant bit of a subnormal
 constexpr std::uint32_t kHiddenBit = std::uint32_t{1} << 23;
 
-// floor(e log10(2)), floor(e log10(2) + log10(3/4)) and floor(e log2(10)) for the exponents here.
-constexpr int FloorLog10Pow2(int e) {
-  return static_cast<int>((e * 661971961083LL) >> 41);
-}
-constexpr int FloorLog10ThreeQuartersPow2(int e) {
-  return static_cast<int>((e * 661971961083LL - 274743187321LL) >> 41);
-}
-constexpr int FloorLog2Pow10(int e) {
-  return static_cast<int>((e * 913124641741LL) >> 38);
-}
+using decimal_exponents::FloorLog10Pow2;
+using decimal_exponents::FloorLog10ThreeQuartersPow2;
+using decimal_exponents::FloorLog2Pow10;
 
 // The decimal exponents k of the scaling, for every float exponent.
 constexpr int kMinK = FloorLog10Pow2(kMinExponent);  // -45
