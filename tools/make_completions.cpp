@@ -15,7 +15,7 @@
 
 namespace {
 
-using quillden::OptionSpec;
+using quillden::OptionDescription;
 using quillden::OptionValue;
 
 // The word after which the design command's options follow.
@@ -30,17 +30,18 @@ bool IsPlainWord(const std::string& word) {
   return true;
 }
 
-bool CheckWords(const std::vector<OptionSpec>& specs) {
-  for (const OptionSpec& spec : specs) {
-    bool plain = IsPlainWord(spec.name);
-    for (const std::string& choice : spec.choices) plain = plain && IsPlainWord(choice);
-    if (spec.shortName != '\0') {
-      const char c = spec.shortName;
+bool CheckWords(const std::vector<OptionDescription>& options) {
+  for (const OptionDescription& option : options) {
+    bool plain = IsPlainWord(option.name);
+    for (const std::string& choice : option.choices) plain = plain && IsPlainWord(choice);
+    if (option.shortName != '\0') {
+      const char c = option.shortName;
       plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
     }
-    if (spec.value == OptionValue::Choice && spec.choices.empty()) plain = false;
+    if (option.value == OptionValue::Choice && option.choices.empty()) plain = false;
     if (!plain) {
-      std::cerr << "make_completions: option '" << spec.name << "' is not plain enough to write\n";
+      std::cerr << "make_completions: option '" << option.name
+                << "' is not plain enough to write\n";
       return false;
     }
   }
@@ -54,8 +55,8 @@ std::string Join(const std::vector<std::string>& words) {
 }
 
 // bash: `_quillden_kind COMMAND NAME` says what a long option's value is.
-std::string BashKind(const OptionSpec& spec) {
-  switch (spec.value) {
+std::string BashKind(const OptionDescription& option) {
+  switch (option.value) {
     case OptionValue::None:
       return "none";
     case OptionValue::Text:
@@ -65,23 +66,23 @@ std::string BashKind(const OptionSpec& spec) {
     case OptionValue::Directory:
       return "directory";
     case OptionValue::Choice:
-      return "choice " + Join(spec.choices);
+      return "choice " + Join(option.choices);
   }
   return "text";
 }
 
-std::string BashWords(const std::vector<OptionSpec>& specs) {
+std::string BashWords(const std::vector<OptionDescription>& options) {
   std::vector<std::string> words;
-  for (const OptionSpec& spec : specs) words.push_back("--" + spec.name);
-  for (const OptionSpec& spec : specs) {
-    if (spec.shortName != '\0') words.push_back(std::string("-") + spec.shortName);
+  for (const OptionDescription& option : options) words.push_back("--" + option.name);
+  for (const OptionDescription& option : options) {
+    if (option.shortName != '\0') words.push_back(std::string("-") + option.shortName);
   }
   return Join(words);
 }
 
-std::string BashLongNames(const std::vector<OptionSpec>& specs) {
+std::string BashLongNames(const std::vector<OptionDescription>& options) {
   std::vector<std::string> words;
-  for (const OptionSpec& spec : specs) words.push_back(spec.name);
+  for (const OptionDescription& option : options) words.push_back(option.name);
   return Join(words);
 }
 
@@ -236,18 +237,20 @@ std::string Fill(std::string text, const std::vector<std::pair<std::string, std:
   return text;
 }
 
-std::string BashKinds(const std::string& command, const std::vector<OptionSpec>& specs) {
+std::string BashKinds(const std::string& command, const std::vector<OptionDescription>& options) {
   std::ostringstream out;
-  for (const OptionSpec& spec : specs) {
-    out << "    " << command << "/" << spec.name << ") echo " << BashKind(spec) << " ;;\n";
-    if (spec.shortName != '\0') {
-      out << "    " << command << "/-" << spec.shortName << ") echo " << BashKind(spec) << " ;;\n";
+  for (const OptionDescription& option : options) {
+    out << "    " << command << "/" << option.name << ") echo " << BashKind(option) << " ;;\n";
+    if (option.shortName != '\0') {
+      out << "    " << command << "/-" << option.shortName << ") echo " << BashKind(option)
+          << " ;;\n";
     }
   }
   return out.str();
 }
 
-std::string Bash(const std::vector<OptionSpec>& program, const std::vector<OptionSpec>& design) {
+std::string Bash(const std::vector<OptionDescription>& program,
+                 const std::vector<OptionDescription>& design) {
   return Fill(kBashTemplate, {{"KINDS", BashKinds("", program) + BashKinds(kDesignCommand, design)},
                               {"DESIGN_WORDS", BashWords(design)},
                               {"PROGRAM_WORDS", BashWords(program)},
@@ -256,14 +259,14 @@ std::string Bash(const std::vector<OptionSpec>& program, const std::vector<Optio
                               {"DESIGN", kDesignCommand}});
 }
 
-// zsh: one _arguments spec per option; a value may follow as the next word or after "=".
-std::string ZshSpec(const OptionSpec& spec) {
+// zsh: one _arguments option per option; a value may follow as the next word or after "=".
+std::string ZshArgument(const OptionDescription& option) {
   std::string value;
-  switch (spec.value) {
+  switch (option.value) {
     case OptionValue::None:
       break;
     case OptionValue::Text:
-      value = "=:" + spec.name + ": ";
+      value = "=:" + option.name + ": ";
       break;
     case OptionValue::File:
       value = "=:file:_files";
@@ -272,26 +275,27 @@ std::string ZshSpec(const OptionSpec& spec) {
       value = "=:directory:_files -/";
       break;
     case OptionValue::Choice:
-      value = "=:" + spec.name + ":(" + Join(spec.choices) + ")";
+      value = "=:" + option.name + ":(" + Join(option.choices) + ")";
       break;
   }
-  std::string text = "    '--" + spec.name + value + "'";
-  if (spec.shortName != '\0') {
+  std::string text = "    '--" + option.name + value + "'";
+  if (option.shortName != '\0') {
     std::string shortValue = value.empty() ? "" : value.substr(1);
-    text += " \\\n    '-" + std::string(1, spec.shortName) + shortValue + "'";
+    text += " \\\n    '-" + std::string(1, option.shortName) + shortValue + "'";
   }
   return text;
 }
 
-std::string ZshSpecs(const std::vector<OptionSpec>& specs) {
+std::string ZshArguments(const std::vector<OptionDescription>& options) {
   std::string text;
-  for (const OptionSpec& spec : specs) text += ZshSpec(spec) + " \\\n";
+  for (const OptionDescription& option : options) text += ZshArgument(option) + " \\\n";
   return text;
 }
 
-std::string Zsh(const std::vector<OptionSpec>& program, const std::vector<OptionSpec>& design) {
-  return Fill(kZshTemplate, {{"DESIGN_SPECS", ZshSpecs(design)},
-                             {"PROGRAM_SPECS", ZshSpecs(program)},
+std::string Zsh(const std::vector<OptionDescription>& program,
+                const std::vector<OptionDescription>& design) {
+  return Fill(kZshTemplate, {{"DESIGN_SPECS", ZshArguments(design)},
+                             {"PROGRAM_SPECS", ZshArguments(program)},
                              {"DESIGN", kDesignCommand}});
 }
 
@@ -302,8 +306,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: make_completions bash|zsh OUTPUT\n";
     return 2;
   }
-  const std::vector<OptionSpec> program = quillden::ProgramOptionSpecs();
-  const std::vector<OptionSpec> design = quillden::DesignOptionSpecs();
+  const std::vector<OptionDescription> program = quillden::ProgramOptionTable();
+  const std::vector<OptionDescription> design = quillden::DesignOptionTable();
   if (!CheckWords(program) || !CheckWords(design)) return 1;
   std::ofstream out(argv[2]);
   out << (std::string(argv[1]) == "bash" ? Bash(program, design) : Zsh(program, design));

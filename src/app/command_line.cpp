@@ -194,22 +194,22 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
   return options;
 }
 
-std::vector<OptionSpec> ProgramOptionSpecs() {
-  std::vector<OptionSpec> specs;
+std::vector<OptionDescription> ProgramOptionTable() {
+  std::vector<OptionDescription> options;
   for (const option& o : kOptions) {
     if (o.name == nullptr) continue;
-    OptionSpec spec;
-    spec.name = o.name;
-    if (o.val < 256) spec.shortName = static_cast<char>(o.val);
+    OptionDescription option;
+    option.name = o.name;
+    if (o.val < 256) option.shortName = static_cast<char>(o.val);
     if (o.has_arg != no_argument) {
-      spec.value = OptionValue::Text;
+      option.value = OptionValue::Text;
       for (const auto& [val, kind] : kValueKinds) {
-        if (val == o.val) spec.value = kind;
+        if (val == o.val) option.value = kind;
       }
     }
-    specs.push_back(spec);
+    options.push_back(option);
   }
-  return specs;
+  return options;
 }
 
 std::string HelpText() {

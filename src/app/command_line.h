@@ -30,7 +30,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
                                         std::string& error);
 
 // The options before the word `design`, from the table ParseCommandLine reads them with.
-std::vector<OptionSpec> ProgramOptionSpecs();
+std::vector<OptionDescription> ProgramOptionTable();
 
 // `--help`: every line within 80 columns.
 std::string HelpText();

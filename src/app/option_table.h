@@ -16,7 +16,7 @@ enum class OptionValue {
   Choice,     // one of `choices`
 };
 
-struct OptionSpec {
+struct OptionDescription {
   std::string name;    // the long name, without the dashes
   char shortName = 0;  // the one-letter form, 0 for none
   OptionValue value = OptionValue::None;

@@ -463,20 +463,20 @@ std::string OptionName(EntryField field) {
   return std::string("--") + RuleOf(field).option;
 }
 
-std::vector<OptionSpec> DesignOptionSpecs() {
-  std::vector<OptionSpec> specs;
+std::vector<OptionDescription> DesignOptionTable() {
+  std::vector<OptionDescription> options;
   for (const OptionRow& row : kOptions) {
-    OptionSpec spec;
-    spec.name = row.name;
-    spec.value = row.takesValue ? row.value : OptionValue::None;
+    OptionDescription option;
+    option.name = row.name;
+    option.value = row.takesValue ? row.value : OptionValue::None;
     for (std::string_view words = row.choices ? row.choices : ""; !words.empty();) {
       const std::size_t end = std::min(words.find(' '), words.size());
-      if (end > 0) spec.choices.emplace_back(words.substr(0, end));
+      if (end > 0) option.choices.emplace_back(words.substr(0, end));
       words.remove_prefix(std::min(end + 1, words.size()));
     }
-    specs.push_back(spec);
+    options.push_back(option);
   }
-  return specs;
+  return options;
 }
 
 std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& arguments,

@@ -44,7 +44,7 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
                                                 std::string& error);
 
 // The options of the command, from the table ParseDesignOptions reads them with.
-std::vector<OptionSpec> DesignOptionSpecs();
+std::vector<OptionDescription> DesignOptionTable();
 
 // `quillden design --help`: within 80 columns.
 std::string DesignUsageText();

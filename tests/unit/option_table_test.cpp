@@ -16,9 +16,10 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-const OptionSpec* Find(const std::vector<OptionSpec>& specs, const std::string& name) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.name == name) return &spec;
+const OptionDescription* Find(const std::vector<OptionDescription>& options,
+                              const std::string& name) {
+  for (const OptionDescription& option : options) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -45,22 +46,22 @@ Words ChoicesNamedIn(const std::string& error) {
 }
 
 TEST(OptionTable, ProgramOptionsAreTheParsersAndTheHelps) {
-  const std::vector<OptionSpec> specs = ProgramOptionSpecs();
-  ASSERT_FALSE(specs.empty());
+  const std::vector<OptionDescription> options = ProgramOptionTable();
+  ASSERT_FALSE(options.empty());
   const std::string help = HelpText();
-  for (const OptionSpec& spec : specs) {
-    SCOPED_TRACE(spec.name);
-    Words words = {"--" + spec.name};
-    if (spec.value != OptionValue::None) words.push_back("x");
+  for (const OptionDescription& option : options) {
+    SCOPED_TRACE(option.name);
+    Words words = {"--" + option.name};
+    if (option.value != OptionValue::None) words.push_back("x");
     std::string error;
     ParseCommandLine(words, error);
     EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
     EXPECT_EQ(error.find("takes no value"), std::string::npos) << error;
-    EXPECT_NE(help.find("--" + spec.name), std::string::npos);
-    if (spec.shortName != '\0') {
-      ParseCommandLine({std::string("-") + spec.shortName}, error = "");
+    EXPECT_NE(help.find("--" + option.name), std::string::npos);
+    if (option.shortName != '\0') {
+      ParseCommandLine({std::string("-") + option.shortName}, error = "");
       EXPECT_EQ(error, "");
-      EXPECT_NE(help.find(std::string("-") + spec.shortName + ", --" + spec.name),
+      EXPECT_NE(help.find(std::string("-") + option.shortName + ", --" + option.name),
                 std::string::npos);
     }
   }
@@ -70,31 +71,31 @@ TEST(OptionTable, ProgramOptionsAreTheParsersAndTheHelps) {
       {"window", OptionValue::None},       {"headless", OptionValue::None},
       {"keys", OptionValue::File},         {"dump", OptionValue::Directory},
       {"data-dir", OptionValue::Directory}};
-  EXPECT_EQ(specs.size(), std::size(kinds));
+  EXPECT_EQ(options.size(), std::size(kinds));
   for (const auto& [name, kind] : kinds) {
-    const OptionSpec* spec = Find(specs, name);
-    ASSERT_NE(spec, nullptr) << name;
-    EXPECT_EQ(spec->value, kind) << name;
+    const OptionDescription* option = Find(options, name);
+    ASSERT_NE(option, nullptr) << name;
+    EXPECT_EQ(option->value, kind) << name;
   }
-  EXPECT_EQ(Find(specs, "help")->shortName, 'h');
-  EXPECT_EQ(Find(specs, "version")->shortName, 'V');
+  EXPECT_EQ(Find(options, "help")->shortName, 'h');
+  EXPECT_EQ(Find(options, "version")->shortName, 'V');
 }
 
 TEST(OptionTable, DesignOptionsAreTheParsersAndTheHelps) {
-  const std::vector<OptionSpec> specs = DesignOptionSpecs();
-  ASSERT_FALSE(specs.empty());
+  const std::vector<OptionDescription> options = DesignOptionTable();
+  ASSERT_FALSE(options.empty());
   const std::string help = DesignUsageText();
-  for (const OptionSpec& spec : specs) {
-    SCOPED_TRACE(spec.name);
-    Words words = {"--" + spec.name};
-    if (spec.value != OptionValue::None) words.push_back("x");
+  for (const OptionDescription& option : options) {
+    SCOPED_TRACE(option.name);
+    Words words = {"--" + option.name};
+    if (option.value != OptionValue::None) words.push_back("x");
     std::string error;
     ParseDesignOptions(words, error);
     EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
-    EXPECT_EQ(spec.shortName, '\0');
+    EXPECT_EQ(option.shortName, '\0');
     // The help is what --help prints; the program's help names it ('quillden design --help').
-    if (spec.name != "help") {
-      EXPECT_NE(help.find("--" + spec.name), std::string::npos);
+    if (option.name != "help") {
+      EXPECT_NE(help.find("--" + option.name), std::string::npos);
     }
   }
   EXPECT_NE(HelpText().find("'quillden design --help'"), std::string::npos);
@@ -104,36 +105,36 @@ TEST(OptionTable, DesignOptionsAreTheParsersAndTheHelps) {
       {"verify", OptionValue::None}, {"help", OptionValue::None},
       {"f-low", OptionValue::Text}};
   for (const auto& [name, kind] : files) {
-    const OptionSpec* spec = Find(specs, name);
-    ASSERT_NE(spec, nullptr) << name;
-    EXPECT_EQ(spec->value, kind) << name;
+    const OptionDescription* option = Find(options, name);
+    ASSERT_NE(option, nullptr) << name;
+    EXPECT_EQ(option->value, kind) << name;
   }
 }
 
 TEST(OptionTable, EveryChoiceIsTakenAndEveryListedOneIsInTheTable) {
   int choiceOptions = 0;
-  for (const OptionSpec& spec : DesignOptionSpecs()) {
-    if (spec.value == OptionValue::None) continue;
-    SCOPED_TRACE(spec.name);
+  for (const OptionDescription& option : DesignOptionTable()) {
+    if (option.value == OptionValue::None) continue;
+    SCOPED_TRACE(option.name);
     std::string error;
-    ParseDesignOptions({"--" + spec.name, "no-such-choice"}, error);
+    ParseDesignOptions({"--" + option.name, "no-such-choice"}, error);
     const Words named = ChoicesNamedIn(error);
-    if (spec.value != OptionValue::Choice) {
+    if (option.value != OptionValue::Choice) {
       // A refusal that names choices belongs to an option whose table row lists them.
       EXPECT_TRUE(named.empty()) << error;
       continue;
     }
     ++choiceOptions;
-    EXPECT_EQ(named, spec.choices) << error;
-    for (const std::string& choice : spec.choices) {
-      ParseDesignOptions({"--" + spec.name, choice}, error = "");
+    EXPECT_EQ(named, option.choices) << error;
+    for (const std::string& choice : option.choices) {
+      ParseDesignOptions({"--" + option.name, choice}, error = "");
       EXPECT_EQ(error.find("'" + choice + "'"), std::string::npos) << choice << ": " << error;
     }
   }
   EXPECT_GE(choiceOptions, 3);  // --supply, --format, --caps
-  const std::vector<OptionSpec> specs = DesignOptionSpecs();
-  EXPECT_EQ(Find(specs, "supply")->choices, (Words{"dual", "single"}));
-  EXPECT_EQ(Find(specs, "caps")->choices, (Words{"nearest", "up"}));
+  const std::vector<OptionDescription> options = DesignOptionTable();
+  EXPECT_EQ(Find(options, "supply")->choices, (Words{"dual", "single"}));
+  EXPECT_EQ(Find(options, "caps")->choices, (Words{"nearest", "up"}));
 }
 
 }  // namespace

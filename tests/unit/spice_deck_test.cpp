@@ -14,6 +14,7 @@
 
 #include "core/analysis/verification.h"
 #include "support/designed.h"
+#include "support/ngspice_run.h"
 #include "unit/table_fixtures.h"
 
 namespace quillden {
@@ -24,38 +25,10 @@ using testing::Designed;
 using testing::Requirements;
 using testing::ScratchDirectory;
 
-struct SpiceRun {
-  int status = -1;
-  std::string output;
-  std::map<std::string, double> figures;  // every `name = value` line
-};
+using SpiceRun = testing::NgspiceRun;
 
 SpiceRun RunNgspice(const std::string& deck) {
-  ScratchDirectory dir;
-  const auto path = dir.Path() / "deck.cir";
-  std::ofstream(path) << deck;
-  SpiceRun run;
-  const std::string command = "ngspice -b '" + path.string() + "' 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(run.output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    // `name = value`, the name a word and the value all that follows.
-    std::istringstream words(line);
-    std::string name, equals;
-    double value = 0;
-    std::string rest;
-    if (words >> name >> equals >> value && equals == "=" && !(words >> rest)) {
-      run.figures[name] = value;
-    }
-  }
-  return run;
+  return testing::RunNgspiceDeck(deck);
 }
 
 struct DeckCase {
