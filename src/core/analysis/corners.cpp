@@ -1,11 +1,16 @@
 #include "core/analysis/corners.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 #include "core/analysis/portable_math.h"
 
 namespace quillden {
 namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 double CircuitValues::*const kPlaceValues[kComponentPlaces] = {
     &CircuitValues::r1, &CircuitValues::r2, &CircuitValues::r3, &CircuitValues::r4,
@@ -17,7 +22,7 @@ struct SupplyPlaces {
   std::size_t resistorCount = 0, capacitorCount = 0;
 };
 
-SupplyPlaces PlacesOf(SupplyMode mode) {
+SupplyPlaces FindPlaces(SupplyMode mode) {
   SupplyPlaces p;
   for (int place = 0; place < static_cast<int>(kComponentPlaces); ++place) {
     for (const ListedPart& listed : Describe(mode).listed) {
@@ -33,11 +38,24 @@ SupplyPlaces PlacesOf(SupplyMode mode) {
   return p;
 }
 
+// Found once for each supply: the corners are built for every design of a batch.
+const SupplyPlaces& PlacesOf(SupplyMode mode) {
+  static const SupplyPlaces dual = FindPlaces(SupplyMode::Dual);
+  static const SupplyPlaces single = FindPlaces(SupplyMode::Single);
+  switch (mode) {
+    case SupplyMode::Dual:
+      return dual;
+    case SupplyMode::Single:
+      return single;
+  }
+  return dual;  // not reached: every supply has its case above
+}
+
 }  // namespace
 
 LowEdgeCorners CornersOfLowEdge(const CircuitValues& nominal, double resistorTolerancePct,
                                 double capacitorTolerancePct) {
-  const SupplyPlaces places = PlacesOf(nominal.mode);
+  const SupplyPlaces& places = PlacesOf(nominal.mode);
   const double t = resistorTolerancePct / 100, low = 1 - capacitorTolerancePct / 100;
   LowEdgeCorners corners;
   corners.count = std::size_t{1} << places.resistorCount;
@@ -59,11 +77,64 @@ double DbFromMidband(const CircuitValues& c, const OpAmpModel& opAmp, double hz)
   return 20 * PortableLog10(PortableHypot(h.real(), h.imag()) / MidbandGain(c, opAmp));
 }
 
+namespace {
+
+// A corner's response is the product of three sections on parts no other section has: the
+// input's high-pass (C1 and what it sees), the closed loop over its mid-band gain (the gain
+// network and C3) and the load's high-pass (C2, the same at every corner). The corner lowest in
+// the product is lowest in each, so the sections alone find it, and the response itself is
+// computed only where a corner comes within a hair of the lowest: ties, and the few units in
+// the last place by which the sections' powers and the response's own figure differ.
+constexpr double kHair = 1e-9;
+
+// The input's high-pass: x^2 / (1 + x^2), x = w R C1. (Its power, not x: far above its corner
+// every x gives 1, and the response's figures differ only in their rounding there.)
+double InputPower(const CircuitValues& c, double omega) {
+  const double x = omega * c.InputOhms() * c.c1, square = x * x;
+  return square / (1 + square);
+}
+
+// The closed loop's power over its mid-band gain's: 1 / (|1 / A + F| Gmid)^2, with 1 / A =
+// (1 + j f / pole) / A0 and F = (Rg - jX) / (Rf + Rg - jX) the fraction fed back (X the ground
+// leg's capacitor, none for the dual supply).
+double LoopPowerFromMidband(const CircuitValues& c, const OpAmpModel& opAmp, double omega,
+                            double hz) {
+  double x = 0;
+  switch (c.mode) {
+    case SupplyMode::Dual:
+      break;
+    case SupplyMode::Single:
+      x = 1 / (omega * c.c3);
+      break;
+  }
+  const double rf = c.FeedbackOhms(), rg = c.GroundLegOhms(), sum = rf + rg;
+  const double inverse = 1 / (sum * sum + x * x);
+  const double re = 1 / opAmp.a0 + (rg * sum + x * x) * inverse;
+  const double im = hz / opAmp.PoleHz() / opAmp.a0 - x * rf * inverse;
+  const double midband = MidbandGain(rf, rg, opAmp.a0);
+  return 1 / ((re * re + im * im) * (midband * midband));
+}
+
+}  // namespace
+
 LowestResponse LowestAt(const LowEdgeCorners& corners, const OpAmpModel& opAmp, double hz) {
-  LowestResponse lowest;
+  const double omega = 2 * std::numbers::pi * hz;
+  std::array<double, kMaxLowEdgeCorners> input{}, loop{};
+  double leastInput = kInfinity, leastLoop = kInfinity;
   for (std::size_t k = 0; k < corners.count; ++k) {
+    input[k] = InputPower(corners.circuits[k], omega);
+    loop[k] = LoopPowerFromMidband(corners.circuits[k], opAmp, omega, hz);
+    leastInput = std::min(leastInput, input[k]), leastLoop = std::min(leastLoop, loop[k]);
+  }
+  // A NaN is never ruled out, so a corner whose sections can not be ordered is computed in full.
+  const double inputLine = leastInput * (1 + kHair), loopLine = leastLoop * (1 + kHair);
+  LowestResponse lowest;
+  bool found = false;
+  for (std::size_t k = 0; k < corners.count; ++k) {
+    if (input[k] > inputLine || loop[k] > loopLine) continue;
     const double db = DbFromMidband(corners.circuits[k], opAmp, hz);
-    if (k == 0 || db < lowest.db) lowest = {db, k};
+    if (!found || db < lowest.db) lowest = {db, k};
+    found = true;
   }
   return lowest;
 }
@@ -71,7 +142,7 @@ LowestResponse LowestAt(const LowEdgeCorners& corners, const OpAmpModel& opAmp, 
 std::vector<CircuitValues> EveryEndCombination(const CircuitValues& nominal,
                                                double resistorTolerancePct,
                                                double capacitorTolerancePct) {
-  const SupplyPlaces places = PlacesOf(nominal.mode);
+  const SupplyPlaces& places = PlacesOf(nominal.mode);
   std::array<int, kComponentPlaces> parts{};
   std::array<double, kComponentPlaces> fractions{};
   std::size_t count = 0;

@@ -200,16 +200,4 @@ double PortableHypot(double x, double y) {
   return exponent == 0 ? root : Scale(root, exponent);
 }
 
-Phasor operator/(Phasor a, Phasor b) {
-  const double ac = std::fabs(b.re), ad = std::fabs(b.im);
-  if (ac >= ad) {
-    const double r = b.im / b.re;
-    const double den = b.re + b.im * r;
-    return {(a.re + a.im * r) / den, (a.im - a.re * r) / den};
-  }
-  const double r = b.re / b.im;
-  const double den = b.re * r + b.im;
-  return {(a.re * r + a.im) / den, (a.im * r - a.re) / den};
-}
-
 }  // namespace quillden

@@ -6,6 +6,8 @@
 // within a few units in the last place of the true values.
 #pragma once
 
+#include <cmath>
+
 namespace quillden {
 
 // e^x, 10^x, the natural and decimal logarithms (x > 0; 0 gives -infinity, below 0 NaN).
@@ -32,7 +34,17 @@ struct Phasor {
   friend constexpr Phasor operator*(Phasor a, Phasor b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
   }
-  friend Phasor operator/(Phasor a, Phasor b);
+  // Inline: the analysis divides phasors in every section at every frequency.
+  friend Phasor operator/(Phasor a, Phasor b) {
+    if (std::fabs(b.re) >= std::fabs(b.im)) {
+      const double r = b.im / b.re;
+      const double den = b.re + b.im * r;
+      return {(a.re + a.im * r) / den, (a.im - a.re * r) / den};
+    }
+    const double r = b.re / b.im;
+    const double den = b.re * r + b.im;
+    return {(a.re * r + a.im) / den, (a.im * r - a.re) / den};
+  }
 };
 
 inline double Magnitude(Phasor z) {
