@@ -121,9 +121,21 @@ LowestResponse LowestAt(const LowEdgeCorners& corners, const OpAmpModel& opAmp, 
   const double omega = 2 * std::numbers::pi * hz;
   std::array<double, kMaxLowEdgeCorners> input{}, loop{};
   double leastInput = kInfinity, leastLoop = kInfinity;
+  // Each section takes few values over the corners (two or four, where the corners are 8 or
+  // 16): a corner whose section's parts match an earlier corner's takes its power.
   for (std::size_t k = 0; k < corners.count; ++k) {
-    input[k] = InputPower(corners.circuits[k], omega);
-    loop[k] = LoopPowerFromMidband(corners.circuits[k], opAmp, omega, hz);
+    const CircuitValues& c = corners.circuits[k];
+    const double inputOhms = c.InputOhms(), rf = c.FeedbackOhms(), rg = c.GroundLegOhms();
+    std::size_t sameInput = k, sameLoop = k;
+    for (std::size_t j = 0; j < k && (sameInput == k || sameLoop == k); ++j) {
+      const CircuitValues& earlier = corners.circuits[j];
+      if (sameInput == k && earlier.InputOhms() == inputOhms) sameInput = j;
+      if (sameLoop == k && earlier.FeedbackOhms() == rf && earlier.GroundLegOhms() == rg) {
+        sameLoop = j;
+      }
+    }
+    input[k] = sameInput < k ? input[sameInput] : InputPower(c, omega);
+    loop[k] = sameLoop < k ? loop[sameLoop] : LoopPowerFromMidband(c, opAmp, omega, hz);
     leastInput = std::min(leastInput, input[k]), leastLoop = std::min(leastLoop, loop[k]);
   }
   // A NaN is never ruled out, so a corner whose sections can not be ordered is computed in full.
