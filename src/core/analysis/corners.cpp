@@ -123,16 +123,14 @@ LowestResponse LowestAt(const LowEdgeCorners& corners, const OpAmpModel& opAmp, 
   double leastInput = kInfinity, leastLoop = kInfinity;
   // Each section takes few values over the corners (two or four, where the corners are 8 or
   // 16): a corner whose section's parts match an earlier corner's takes its power.
+  std::array<double, kMaxLowEdgeCorners> inputOhms{}, rf{}, rg{};
   for (std::size_t k = 0; k < corners.count; ++k) {
     const CircuitValues& c = corners.circuits[k];
-    const double inputOhms = c.InputOhms(), rf = c.FeedbackOhms(), rg = c.GroundLegOhms();
+    inputOhms[k] = c.InputOhms(), rf[k] = c.FeedbackOhms(), rg[k] = c.GroundLegOhms();
     std::size_t sameInput = k, sameLoop = k;
     for (std::size_t j = 0; j < k && (sameInput == k || sameLoop == k); ++j) {
-      const CircuitValues& earlier = corners.circuits[j];
-      if (sameInput == k && earlier.InputOhms() == inputOhms) sameInput = j;
-      if (sameLoop == k && earlier.FeedbackOhms() == rf && earlier.GroundLegOhms() == rg) {
-        sameLoop = j;
-      }
+      if (sameInput == k && inputOhms[j] == inputOhms[k]) sameInput = j;
+      if (sameLoop == k && rf[j] == rf[k] && rg[j] == rg[k]) sameLoop = j;
     }
     input[k] = sameInput < k ? input[sameInput] : InputPower(c, omega);
     loop[k] = sameLoop < k ? loop[sameLoop] : LoopPowerFromMidband(c, opAmp, omega, hz);

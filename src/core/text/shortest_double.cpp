@@ -35,26 +35,31 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The 8 digits of d < 10^8 at `out`, two at a time in 32 bits.
-void WriteEight(char* out, std::uint32_t d) {
-  const std::uint32_t high = d / 10000, low = d % 10000;
-  std::memcpy(out, kPairs + 2 * (high / 100), 2);
-  std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
-  std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
-  std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+// The 8 digits of d < 10^8 as ASCII in one word, the first digit in the lowest byte: split in
+// lanes (4 + 4 digits in 32 bits, 2 + 2 in 16, 1 + 1 in 8), each division by a multiplication
+// and a shift that is exact for the lane's range (d / 100 = d 10486 / 2^20 below 10^4,
+// d / 10 = d 103 / 2^10 below 100).
+std::uint64_t EightDigits(std::uint32_t d) {
+  std::uint64_t x = (d / 10000) | (static_cast<std::uint64_t>(d % 10000) << 32);
+  std::uint64_t high = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+  x = high | ((x - high * 100) << 16);
+  high = ((x * 103) >> 10) & 0x000F000F000F000Full;
+  x = high | ((x - high * 10) << 8);
+  return x | 0x3030303030303030ull;
 }
 
-// The n digits of d (n <= 18) at `out`, which may be written 24 bytes on: the last eight and the
-// eight before them in 32 bits, what is left two at a time, then one copy of a fixed size.
+// Exactly n digits of d < 10^n (leading zeros written), 1 <= n <= 18, at `out`, which may be
+// written 18 bytes on: d is moved to the front of 18 digits and stored in three words, none
+// of which is read back (a byte-wise buffer copied out would stall on its own stores).
 void WriteDigits(char* out, std::uint64_t d, int n) {
-  char buffer[48];
-  char* const end = buffer + 24;
-  WriteEight(end - 8, static_cast<std::uint32_t>(d % 100000000));
-  d /= 100000000;
-  WriteEight(end - 16, static_cast<std::uint32_t>(d % 100000000));
-  d /= 100000000;
-  std::memcpy(end - 18, kPairs + 2 * d, 2);  // d < 100 now
-  std::memcpy(out, end - n, 24);
+  d *= kPowersOfTen[18 - n];
+  const auto head = static_cast<std::uint32_t>(d / 10000000000000000ull);
+  const std::uint64_t rest = d % 10000000000000000ull;
+  const std::uint64_t middle = EightDigits(static_cast<std::uint32_t>(rest / 100000000));
+  const std::uint64_t last = EightDigits(static_cast<std::uint32_t>(rest % 100000000));
+  std::memcpy(out, kPairs + 2 * head, 2);
+  std::memcpy(out + 2, &middle, 8);
+  std::memcpy(out + 10, &last, 8);
 }
 
 }  // namespace
