@@ -422,8 +422,14 @@ char* VerificationCsvMemo::Text(char* out, std::size_t column, double value) {
     return out + e.size;
   }
   char* const end = ShortestText(out, value);
-  std::memcpy(e.text, out, sizeof e.text);
-  e.size = static_cast<std::uint8_t>(end - out), e.bits = bits, e.valid = true;
+  // A text is kept only for a value seen twice running: most columns change on every row, and
+  // copying each new text would cost as much as writing it.
+  e.valid = e.seen && e.bits == bits;
+  if (e.valid) {
+    std::memcpy(e.text, out, sizeof e.text);
+    e.size = static_cast<std::uint8_t>(end - out);
+  }
+  e.bits = bits, e.seen = true;
   return end;
 }
 

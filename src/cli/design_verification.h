@@ -72,7 +72,8 @@ class VerificationCsvMemo {
   struct Entry {
     std::uint64_t bits = 0;
     std::uint8_t size = 0;
-    bool valid = false;
+    bool seen = false;   // bits holds the last value written
+    bool valid = false;  // text holds the text of bits
     char text[kShortestTextMax];
   };
   static constexpr std::size_t kMostColumns = 64;

@@ -1,5 +1,7 @@
 // The verification through `quillden design`: its options and their errors, the report in each
 // output, the deck, the capacitors chosen up, and the batch with --verify.
+#include "cli/design_verification.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "core/analysis/spice_deck.h"
 #include "core/exit_status.h"
+#include "core/text/shortest_float.h"
 #include "support/design_run.h"
 #include "support/designed.h"
 #include "unit/table_fixtures.h"
@@ -250,6 +253,24 @@ TEST(DesignVerification, BatchWithVerify) {
 // Without its module (the test's program path has none) the plot can not be drawn here: the
 // environment's failure, and nothing else is written. A name that is neither .svg nor .png is
 // refused before anything is designed.
+// A batch writes its columns through a memo of the texts that repeat from row to row: every
+// text must still be its own value's, whichever runs of repeats and changes come.
+TEST(DesignVerification, CsvMemoWritesEachValueAsItself) {
+  const std::vector<double> runs = {0.1,  0.1,   0.1, 0.25, 0.1,  0.1,  0.25, 0.25,
+                                    0.25, 60000, 0.1, 0.1,  1e-3, 0.25, 0.25};
+  VerificationCsvMemo memo;
+  for (std::size_t row = 0; row < runs.size(); ++row) {
+    // Column 0 takes the runs as they stand, column 1 shifted by one row, column 2 constant.
+    const double values[] = {runs[row], runs[(row + 1) % runs.size()], 109.95574287564276};
+    for (std::size_t column = 0; column < std::size(values); ++column) {
+      char memoText[kShortestTextMax + 1], directText[kShortestTextMax + 1];
+      const std::string written(memoText, memo.Text(memoText, column, values[column]));
+      const std::string expected(directText, ShortestText(directText, values[column]));
+      EXPECT_EQ(written, expected) << "row " << row << ", column " << column;
+    }
+  }
+}
+
 TEST(DesignVerification, PlotErrors) {
   ScratchDirectory dir;
   const auto image = dir.Path() / "result.png";
