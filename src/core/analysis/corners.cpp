@@ -20,6 +20,7 @@ double CircuitValues::*const kPlaceValues[kComponentPlaces] = {
 struct SupplyPlaces {
   std::array<int, kComponentPlaces> resistors{}, capacitors{};
   std::size_t resistorCount = 0, capacitorCount = 0;
+  std::size_t gainNetworkBits = 0;  // the bits of the corners' numbers the gain network sets
 };
 
 SupplyPlaces FindPlaces(SupplyMode mode) {
@@ -28,6 +29,9 @@ SupplyPlaces FindPlaces(SupplyMode mode) {
     for (const ListedPart& listed : Describe(mode).listed) {
       if (listed.place != place) continue;
       if (place < 4) {
+        if (place == Describe(mode).feedback->place || place == Describe(mode).groundLeg->place) {
+          p.gainNetworkBits |= std::size_t{1} << p.resistorCount;
+        }
         p.resistors[p.resistorCount++] = place;
       } else {
         p.capacitors[p.capacitorCount++] = place;
@@ -59,6 +63,7 @@ LowEdgeCorners CornersOfLowEdge(const CircuitValues& nominal, double resistorTol
   const double t = resistorTolerancePct / 100, low = 1 - capacitorTolerancePct / 100;
   LowEdgeCorners corners;
   corners.count = std::size_t{1} << places.resistorCount;
+  corners.gainNetworkBits = places.gainNetworkBits;
   for (std::size_t k = 0; k < corners.count; ++k) {
     CircuitValues& c = corners.circuits[k];
     c = nominal;
@@ -119,29 +124,28 @@ double LoopPowerFromMidband(const CircuitValues& c, const OpAmpModel& opAmp, dou
 
 LowestResponse LowestAt(const LowEdgeCorners& corners, const OpAmpModel& opAmp, double hz) {
   const double omega = 2 * std::numbers::pi * hz;
+  // The loop's power depends only on the gain network's bits of a corner's number, the
+  // input's only on the others: each is found at the corners that leave the other's bits 0.
+  const std::size_t loopBits = corners.gainNetworkBits;
+  const std::size_t inputBits = (corners.count - 1) & ~loopBits;
   std::array<double, kMaxLowEdgeCorners> input{}, loop{};
   double leastInput = kInfinity, leastLoop = kInfinity;
-  // Each section takes few values over the corners (two or four, where the corners are 8 or
-  // 16): a corner whose section's parts match an earlier corner's takes its power.
-  std::array<double, kMaxLowEdgeCorners> inputOhms{}, rf{}, rg{};
   for (std::size_t k = 0; k < corners.count; ++k) {
-    const CircuitValues& c = corners.circuits[k];
-    inputOhms[k] = c.InputOhms(), rf[k] = c.FeedbackOhms(), rg[k] = c.GroundLegOhms();
-    std::size_t sameInput = k, sameLoop = k;
-    for (std::size_t j = 0; j < k && (sameInput == k || sameLoop == k); ++j) {
-      if (sameInput == k && inputOhms[j] == inputOhms[k]) sameInput = j;
-      if (sameLoop == k && rf[j] == rf[k] && rg[j] == rg[k]) sameLoop = j;
+    if ((k & loopBits) == 0) {
+      input[k] = InputPower(corners.circuits[k], omega);
+      leastInput = std::min(leastInput, input[k]);
     }
-    input[k] = sameInput < k ? input[sameInput] : InputPower(c, omega);
-    loop[k] = sameLoop < k ? loop[sameLoop] : LoopPowerFromMidband(c, opAmp, omega, hz);
-    leastInput = std::min(leastInput, input[k]), leastLoop = std::min(leastLoop, loop[k]);
+    if ((k & inputBits) == 0) {
+      loop[k] = LoopPowerFromMidband(corners.circuits[k], opAmp, omega, hz);
+      leastLoop = std::min(leastLoop, loop[k]);
+    }
   }
   // A NaN is never ruled out, so a corner whose sections can not be ordered is computed in full.
   const double inputLine = leastInput * (1 + kHair), loopLine = leastLoop * (1 + kHair);
   LowestResponse lowest;
   bool found = false;
   for (std::size_t k = 0; k < corners.count; ++k) {
-    if (input[k] > inputLine || loop[k] > loopLine) continue;
+    if (input[k & inputBits] > inputLine || loop[k & loopBits] > loopLine) continue;
     const double db = DbFromMidband(corners.circuits[k], opAmp, hz);
     if (!found || db < lowest.db) lowest = {db, k};
     found = true;

@@ -22,6 +22,7 @@ inline constexpr std::size_t kMaxLowEdgeCorners = 16;
 struct LowEdgeCorners {
   std::array<CircuitValues, kMaxLowEdgeCorners> circuits{};
   std::size_t count = 0;
+  std::size_t gainNetworkBits = 0;  // the bits of a corner's number that the gain network's set
 };
 
 // Every combination of the ends of the supply's resistors (each at 1 - t or 1 + t of its value)
