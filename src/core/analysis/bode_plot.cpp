@@ -10,13 +10,6 @@
 #include "core/text/unit_text.h"
 
 namespace quillden {
-namespace {
-
-double Db(std::complex<double> h) {
-  return 20 * PortableLog10(PortableHypot(h.real(), h.imag()));
-}
-
-}  // namespace
 
 BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
                               const VerificationReport& report, int pointsPerDecade) {
@@ -46,25 +39,18 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
   for (double hz : p.hz) {
     const ResponseWithPhase atStandard = ResponseAndPhase(standard, opAmp, hz);
     const ResponseWithPhase atIdeal = ResponseAndPhase(ideal, opAmp, hz);
-    p.standardDb.push_back(Db(atStandard.response));
-    p.idealDb.push_back(Db(atIdeal.response));
+    p.standardDb.push_back(Decibels(atStandard.response));
+    p.idealDb.push_back(Decibels(atIdeal.response));
     p.standardPhase.push_back(atStandard.phaseDegrees);
     p.idealPhase.push_back(atIdeal.phaseDegrees);
   }
 
-  const std::vector<CircuitValues> ends = EveryEndCombination(standard, report.resistorTolerancePct,
-                                                              report.options.capacitorTolerancePct);
+  const EndCombinations ends = EveryEndCombination(standard, report.resistorTolerancePct,
+                                                   report.options.capacitorTolerancePct);
   for (double hz : p.hz) {
-    double low = INFINITY, high = -INFINITY, lowPhase = INFINITY, highPhase = -INFINITY;
-    for (const CircuitValues& c : ends) {
-      // Each section once, for the response and its phase alike.
-      const ResponseWithPhase at = ResponseAndPhase(c, opAmp, hz);
-      const double db = Db(at.response), phase = at.phaseDegrees;
-      low = std::min(low, db), high = std::max(high, db);
-      lowPhase = std::min(lowPhase, phase), highPhase = std::max(highPhase, phase);
-    }
-    p.cornerLowDb.push_back(low), p.cornerHighDb.push_back(high);
-    p.cornerLowPhase.push_back(lowPhase), p.cornerHighPhase.push_back(highPhase);
+    const CornerEnvelope e = CornerEnvelopeAt(ends, opAmp, hz);
+    p.cornerLowDb.push_back(e.lowDb), p.cornerHighDb.push_back(e.highDb);
+    p.cornerLowPhase.push_back(e.lowPhase), p.cornerHighPhase.push_back(e.highPhase);
   }
 
   p.monteCarloRuns = report.options.monteCarloRuns;
@@ -88,7 +74,7 @@ BodePlotData MakeBodePlotData(const DesignState& state, SupplyMode mode,
     for (double hz : p.hz) {
       for (std::size_t i = 0; i < circuits.size(); ++i) {
         const ResponseWithPhase at = ResponseAndPhase(circuits[i], opAmp, hz);
-        db[i] = Db(at.response);
+        db[i] = Decibels(at.response);
         phase[i] = at.phaseDegrees;
       }
       p.spreadLowDb.push_back(Percentile(db, 0.01));

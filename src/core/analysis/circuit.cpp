@@ -105,30 +105,29 @@ CircuitValues IdealCircuit(const DesignState& s, SupplyMode mode) {
   return c;
 }
 
-namespace {
-
-// The three sections at s = j 2 pi hz: the input's high-pass (C1), the closed loop, the load's
-// high-pass (C2).
-struct Sections {
-  Complex input, amplifier, load;
-};
-Sections SectionsAt(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
+ResponseSections SectionsAt(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
   const Complex s(0, kTwoPi * hz);
   const Complex a = OpenLoopGain(opAmp, s);
   return {HighPass(c.InputOhms() * c.c1, s), a / (1.0 + a * FeedbackFraction(c, s)),
           HighPass(c.loadOhms * c.c2, s)};
 }
 
+double SectionDegrees(Phasor section) {
+  return Degrees(section);
+}
+
+namespace {
+
 // Each factor stays within (-180, 180): the high-passes lead by up to 90 degrees, the closed
 // loop lags by up to 90 (dual) or leads by less than 90 below the C3 corner (single).
-double PhaseOf(const Sections& s) {
+double PhaseOf(const ResponseSections& s) {
   return Degrees(s.input) + Degrees(s.amplifier) + Degrees(s.load);
 }
 
 }  // namespace
 
 std::complex<double> Response(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
-  const Sections s = SectionsAt(c, opAmp, hz);
+  const ResponseSections s = SectionsAt(c, opAmp, hz);
   return Standard(s.input * s.amplifier * s.load);
 }
 
@@ -137,8 +136,12 @@ double PhaseDegrees(const CircuitValues& c, const OpAmpModel& opAmp, double hz) 
 }
 
 ResponseWithPhase ResponseAndPhase(const CircuitValues& c, const OpAmpModel& opAmp, double hz) {
-  const Sections s = SectionsAt(c, opAmp, hz);
+  const ResponseSections s = SectionsAt(c, opAmp, hz);
   return {Standard(s.input * s.amplifier * s.load), PhaseOf(s)};
+}
+
+double Decibels(std::complex<double> h) {
+  return 20 * PortableLog10(PortableHypot(h.real(), h.imag()));
 }
 
 double MidbandGain(double feedbackOhms, double groundLegOhms, double a0) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/analysis/opamp_model.h"
+#include "core/analysis/portable_math.h"
 #include "core/design_state.h"
 #include "core/supply.h"
 
@@ -42,12 +43,24 @@ std::complex<double> Response(const CircuitValues& c, const OpAmpModel& opAmp, d
 // The phase of Response in degrees, continuous: the sum of each section's own phase, so a
 // response that has turned by more than 180 degrees is not folded back.
 double PhaseDegrees(const CircuitValues& c, const OpAmpModel& opAmp, double hz);
+// The response's three sections at `hz`, which share no part: the input's high-pass (C1 and
+// the resistance it sees), the closed loop (the gain network, the single supply's C3, the
+// op-amp) and the load's high-pass (C2). Response is their product, PhaseDegrees the sum of
+// their SectionDegrees in this order.
+struct ResponseSections {
+  Phasor input, amplifier, load;
+};
+ResponseSections SectionsAt(const CircuitValues& c, const OpAmpModel& opAmp, double hz);
+double SectionDegrees(Phasor section);
 // Both at once, each section computed once: the same numbers as Response and PhaseDegrees.
 struct ResponseWithPhase {
   std::complex<double> response;
   double phaseDegrees = 0;
 };
 ResponseWithPhase ResponseAndPhase(const CircuitValues& c, const OpAmpModel& opAmp, double hz);
+
+// 20 log10 |h|, by the portable functions.
+double Decibels(std::complex<double> h);
 
 // Every capacitor a short and the op-amp at its open-loop gain: A0 / (1 + A0 x feedback fraction).
 double MidbandGain(double feedbackOhms, double groundLegOhms, double a0);

@@ -11,6 +11,8 @@ namespace quillden {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// The places of the coupling capacitors, as PartField numbers them (R1 0 ... C3 6).
+constexpr int kPlaceC1 = 4, kPlaceC2 = 5;
 
 double CircuitValues::*const kPlaceValues[kComponentPlaces] = {
     &CircuitValues::r1, &CircuitValues::r2, &CircuitValues::r3, &CircuitValues::r4,
@@ -153,27 +155,108 @@ LowestResponse LowestAt(const LowEdgeCorners& corners, const OpAmpModel& opAmp, 
   return lowest;
 }
 
-std::vector<CircuitValues> EveryEndCombination(const CircuitValues& nominal,
-                                               double resistorTolerancePct,
-                                               double capacitorTolerancePct) {
+EndCombinations EveryEndCombination(const CircuitValues& nominal, double resistorTolerancePct,
+                                    double capacitorTolerancePct) {
   const SupplyPlaces& places = PlacesOf(nominal.mode);
   std::array<int, kComponentPlaces> parts{};
   std::array<double, kComponentPlaces> fractions{};
+  EndCombinations ends;
   std::size_t count = 0;
   for (std::size_t i = 0; i < places.resistorCount; ++i) {
+    const std::size_t bit = std::size_t{1} << count;
+    ((places.gainNetworkBits >> i & 1) != 0 ? ends.loopBits : ends.inputBits) |= bit;
     parts[count] = places.resistors[i], fractions[count++] = resistorTolerancePct / 100;
   }
   for (std::size_t i = 0; i < places.capacitorCount; ++i) {
+    // C1 couples the input, C2 the load; C3 stands in the gain network's ground leg.
+    const std::size_t bit = std::size_t{1} << count;
+    switch (places.capacitors[i]) {
+      case kPlaceC1:
+        ends.inputBits |= bit;
+        break;
+      case kPlaceC2:
+        ends.loadBits |= bit;
+        break;
+      default:
+        ends.loopBits |= bit;
+        break;
+    }
     parts[count] = places.capacitors[i], fractions[count++] = capacitorTolerancePct / 100;
   }
-  std::vector<CircuitValues> circuits(std::size_t{1} << count, nominal);
-  for (std::size_t k = 0; k < circuits.size(); ++k) {
+  ends.circuits.assign(std::size_t{1} << count, nominal);
+  for (std::size_t k = 0; k < ends.circuits.size(); ++k) {
     for (std::size_t b = 0; b < count; ++b) {
-      circuits[k].*kPlaceValues[parts[b]] *=
+      ends.circuits[k].*kPlaceValues[parts[b]] *=
           (k >> b & 1) != 0 ? 1 + fractions[b] : 1 - fractions[b];
     }
   }
-  return circuits;
+  return ends;
+}
+
+namespace {
+
+// The envelope at `hz` from the whole response at every combination: where a section can not
+// be ordered.
+CornerEnvelope EnvelopeOfEveryCombination(const EndCombinations& ends, const OpAmpModel& opAmp,
+                                          double hz) {
+  CornerEnvelope e;
+  for (const CircuitValues& c : ends.circuits) {
+    const ResponseWithPhase at = ResponseAndPhase(c, opAmp, hz);
+    const double db = Decibels(at.response);
+    e.lowDb = std::min(e.lowDb, db), e.highDb = std::max(e.highDb, db);
+    e.lowPhase = std::min(e.lowPhase, at.phaseDegrees);
+    e.highPhase = std::max(e.highPhase, at.phaseDegrees);
+  }
+  return e;
+}
+
+}  // namespace
+
+CornerEnvelope CornerEnvelopeAt(const EndCombinations& ends, const OpAmpModel& opAmp, double hz) {
+  // Each section is found at the combinations that vary only its parts (the others' bits 0).
+  // The phase is the sum of the sections' phases, and a rounded sum never falls as a term
+  // rises: its least and most are the sums of each section's, to the bit. The response's
+  // magnitude is their product to a few units in the last place: the combinations whose
+  // sections all come within a hair of their least (most) give the least (most) decibels,
+  // computed in full at those alone.
+  const std::size_t n = ends.circuits.size();
+  const std::size_t bits[3] = {ends.inputBits, ends.loopBits, ends.loadBits};
+  std::array<std::array<double, kMaxEndCombinations>, 3> size{}, phase{};
+  double least[3], most[3], leastPhase[3], mostPhase[3];
+  for (int s = 0; s < 3; ++s) {
+    least[s] = leastPhase[s] = kInfinity, most[s] = mostPhase[s] = -kInfinity;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const bool at[3] = {(k & ~bits[0]) == 0, (k & ~bits[1]) == 0, (k & ~bits[2]) == 0};
+    if (!at[0] && !at[1] && !at[2]) continue;
+    const ResponseSections sections = SectionsAt(ends.circuits[k], opAmp, hz);
+    const Phasor values[3] = {sections.input, sections.amplifier, sections.load};
+    for (int s = 0; s < 3; ++s) {
+      if (!at[s]) continue;
+      const double m = Magnitude(values[s]), p = SectionDegrees(values[s]);
+      // A section that can not be ordered leaves the envelope to every combination.
+      if (!(m == m && p == p)) return EnvelopeOfEveryCombination(ends, opAmp, hz);
+      size[s][k] = m, phase[s][k] = p;
+      least[s] = std::min(least[s], m), most[s] = std::max(most[s], m);
+      leastPhase[s] = std::min(leastPhase[s], p), mostPhase[s] = std::max(mostPhase[s], p);
+    }
+  }
+  CornerEnvelope e;
+  e.lowPhase = leastPhase[0] + leastPhase[1] + leastPhase[2];
+  e.highPhase = mostPhase[0] + mostPhase[1] + mostPhase[2];
+  for (std::size_t k = 0; k < n; ++k) {
+    bool nearLeast = true, nearMost = true;
+    for (int s = 0; s < 3; ++s) {
+      const double m = size[s][k & bits[s]];
+      nearLeast = nearLeast && !(m > least[s] * (1 + kHair));
+      nearMost = nearMost && !(m < most[s] * (1 - kHair));
+    }
+    if (!nearLeast && !nearMost) continue;
+    const double db = Decibels(Response(ends.circuits[k], opAmp, hz));
+    if (nearLeast) e.lowDb = std::min(e.lowDb, db);
+    if (nearMost) e.highDb = std::max(e.highDb, db);
+  }
+  return e;
 }
 
 }  // namespace quillden

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "core/analysis/circuit.h"
@@ -44,8 +45,26 @@ LowestResponse LowestAt(const LowEdgeCorners& corners, const OpAmpModel& opAmp, 
 
 // Every combination of the ends of every part the supply has, resistors and capacitors both:
 // the circuits whose responses bound the band of the built circuit (the plot's envelope).
-std::vector<CircuitValues> EveryEndCombination(const CircuitValues& nominal,
-                                               double resistorTolerancePct,
-                                               double capacitorTolerancePct);
+// Combination k has part number b (the supply's resistors in place order, then its capacitors)
+// at its high end where bit b of k is set.
+inline constexpr std::size_t kMaxEndCombinations = std::size_t{1} << kComponentPlaces;
+struct EndCombinations {
+  std::vector<CircuitValues> circuits;
+  // The bits of a combination's number that set each section's parts: the input's (C1 and the
+  // resistors it sees), the closed loop's (the gain network and C3), the load's (C2).
+  std::size_t inputBits = 0, loopBits = 0, loadBits = 0;
+};
+EndCombinations EveryEndCombination(const CircuitValues& nominal, double resistorTolerancePct,
+                                    double capacitorTolerancePct);
+
+// The least and the most of the response (dB, not from mid-band) and of its phase (degrees)
+// over the combinations at `hz`.
+struct CornerEnvelope {
+  double lowDb = std::numeric_limits<double>::infinity();
+  double highDb = -std::numeric_limits<double>::infinity();
+  double lowPhase = std::numeric_limits<double>::infinity();
+  double highPhase = -std::numeric_limits<double>::infinity();
+};
+CornerEnvelope CornerEnvelopeAt(const EndCombinations& ends, const OpAmpModel& opAmp, double hz);
 
 }  // namespace quillden
