@@ -7,7 +7,8 @@ binary=$1
 . "$(dirname "$0")/common.bash"
 
 coproc batch { "$binary" design --batch - --format csv 2>&1; }
-to=${batch[1]} from=${batch[0]}
+# bash unsets batch_PID once the co-process has ended, which may be before the wait below.
+to=${batch[1]} from=${batch[0]} pid=$batch_PID
 printf 'supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\ndual,60,20000,1,10,12,10000\n' >&"$to"
 read -t 10 -r header <&"$from" || fail "no header line while the batch waits for input"
 expect_eq "line,supply," "${header:0:12}" "the header"
@@ -25,6 +26,6 @@ read -t 10 -r record <&"$from" || fail "no record for line 4"
 ends_with "$record" ",\"loadOhms: '10kHz' is in hertz, where this value is in ohms (Ω or ohm)\"" \
   "the refusal of line 4"
 exec {to}>&-
-wait "$batch_PID"
+wait "$pid"
 expect_eq 4 $? "exit status once the input ends"
 echo ok
