@@ -19,6 +19,8 @@ const CHOICES = [
   { id: 'parts', option: '--parts', param: 'parts', aliases: [] },
   { id: 'caps', option: '--caps', param: 'caps', aliases: [] },
 ];
+// Every input of the request, entries and choices alike.
+const REQUEST_INPUTS = [...ENTRIES, ...CHOICES];
 // The request a bare address shows: the typical request the form is traced with.
 const FIRST_REQUEST = {
   supply: 'dual', fLow: '60', fHigh: '20000', vin: '1', vout: '10', vcc: '12', load: '10k',
@@ -217,19 +219,19 @@ class Page {
 
   fillFromAddress() {
     const params = new URLSearchParams(location.search);
-    const named = (spec) => [spec.param, ...spec.aliases].find((name) => params.has(name));
-    const anyRequest = [...ENTRIES, ...CHOICES].some((spec) => named(spec) !== undefined);
-    for (const spec of [...ENTRIES, ...CHOICES]) {
-      const name = named(spec);
+    const named = (input) => [input.param, ...input.aliases].find((name) => params.has(name));
+    const anyRequest = REQUEST_INPUTS.some((input) => named(input) !== undefined);
+    for (const input of REQUEST_INPUTS) {
+      const name = named(input);
       let value;
       if (name !== undefined) {
         value = params.get(name);
-      } else if (!anyRequest || spec === CHOICES[1] || spec === CHOICES[2]) {
-        value = FIRST_REQUEST[spec.id]; // the rules the command takes when none is given
+      } else if (!anyRequest || input === CHOICES[1] || input === CHOICES[2]) {
+        value = FIRST_REQUEST[input.id]; // the rules the command takes when none is given
       } else {
         value = '';
       }
-      const element = $(spec.id);
+      const element = $(input.id);
       if (element.tagName === 'SELECT' &&
           ![...element.options].some((option) => option.value === value)) {
         // A choice the command does not know: offered as it stands, so the command says so.
@@ -242,7 +244,7 @@ class Page {
 
   readForm() {
     const request = {};
-    for (const spec of [...ENTRIES, ...CHOICES]) request[spec.id] = $(spec.id).value;
+    for (const input of REQUEST_INPUTS) request[input.id] = $(input.id).value;
     request.monteCarlo = $('monte-carlo').checked;
     return request;
   }
@@ -313,15 +315,15 @@ class Page {
     const byField = new Map();
     for (const line of lines) {
       const match = /^(--[a-z-]+)(?::|\s)\s*(.*)$/.exec(line);
-      const spec = match && [...ENTRIES, ...CHOICES].find((s) => s.option === match[1]);
-      if (spec) byField.set(spec.id, [...(byField.get(spec.id) || []), match[2]]);
+      const input = match && REQUEST_INPUTS.find((s) => s.option === match[1]);
+      if (input) byField.set(input.id, [...(byField.get(input.id) || []), match[2]]);
     }
-    for (const spec of [...ENTRIES, ...CHOICES]) {
-      const message = $(`${spec.id}-message`);
-      const said = byField.get(spec.id);
+    for (const input of REQUEST_INPUTS) {
+      const message = $(`${input.id}-message`);
+      const said = byField.get(input.id);
       message.textContent = said ? said.join(' ') : '';
       message.classList.toggle('refused', Boolean(said) && result.status !== 0);
-      const field = $(spec.id);
+      const field = $(input.id);
       if (said && result.status !== 0) {
         field.setAttribute('aria-invalid', 'true');
       } else {
