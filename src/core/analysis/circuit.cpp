@@ -140,6 +140,15 @@ ResponseWithPhase ResponseAndPhase(const CircuitValues& c, const OpAmpModel& opA
   return {Standard(s.input * s.amplifier * s.load), PhaseOf(s)};
 }
 
+double InverseLoopPower(double feedbackOhms, double groundLegOhms, double reactance,
+                        double inverseA0, double poleTerm) {
+  const double rf = feedbackOhms, rg = groundLegOhms, x = reactance, sum = rf + rg;
+  const double inverse = 1 / (sum * sum + x * x);
+  const double re = inverseA0 + (rg * sum + x * x) * inverse;
+  const double im = poleTerm - x * rf * inverse;
+  return re * re + im * im;
+}
+
 double Decibels(std::complex<double> h) {
   return 20 * PortableLog10(PortableHypot(h.real(), h.imag()));
 }

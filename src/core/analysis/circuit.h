@@ -59,6 +59,12 @@ struct ResponseWithPhase {
 };
 ResponseWithPhase ResponseAndPhase(const CircuitValues& c, const OpAmpModel& opAmp, double hz);
 
+// The closed loop's power is 1 / |1 / A + F|^2, this the denominator: 1 / A = inverseA0 + j
+// poleTerm (1 / A0 and f / pole / A0 at the frequency), F = (Rg - jX) / (Rf + Rg - jX) the
+// fraction fed back, X the ground leg's reactance (0 where it has no capacitor).
+double InverseLoopPower(double feedbackOhms, double groundLegOhms, double reactance,
+                        double inverseA0, double poleTerm);
+
 // 20 log10 |h|, by the portable functions.
 double Decibels(std::complex<double> h);
 

@@ -101,8 +101,7 @@ double InputPower(const CircuitValues& c, double omega) {
   return square / (1 + square);
 }
 
-// The closed loop's power over its mid-band gain's: 1 / (|1 / A + F| Gmid)^2, with 1 / A =
-// (1 + j f / pole) / A0 and F = (Rg - jX) / (Rf + Rg - jX) the fraction fed back (X the ground
+// The closed loop's power over its mid-band gain's: 1 / (|1 / A + F| Gmid)^2 (X the ground
 // leg's capacitor, none for the dual supply).
 double LoopPowerFromMidband(const CircuitValues& c, const OpAmpModel& opAmp, double omega,
                             double hz) {
@@ -114,12 +113,10 @@ double LoopPowerFromMidband(const CircuitValues& c, const OpAmpModel& opAmp, dou
       x = 1 / (omega * c.c3);
       break;
   }
-  const double rf = c.FeedbackOhms(), rg = c.GroundLegOhms(), sum = rf + rg;
-  const double inverse = 1 / (sum * sum + x * x);
-  const double re = 1 / opAmp.a0 + (rg * sum + x * x) * inverse;
-  const double im = hz / opAmp.PoleHz() / opAmp.a0 - x * rf * inverse;
+  const double rf = c.FeedbackOhms(), rg = c.GroundLegOhms();
   const double midband = MidbandGain(rf, rg, opAmp.a0);
-  return 1 / ((re * re + im * im) * (midband * midband));
+  return 1 / (InverseLoopPower(rf, rg, x, 1 / opAmp.a0, hz / opAmp.PoleHz() / opAmp.a0) *
+              (midband * midband));
 }
 
 }  // namespace

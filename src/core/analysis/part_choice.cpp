@@ -392,11 +392,9 @@ double LowEdgeModel::AmplifierPower(double c3) const {
   const double x = legHasCapacitor_ ? 1 / (omega_ * c3 * capacitorLow_) : 0;
   double largest = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    const double rf = feedback_[k], rg = groundLeg_[k], sum = rf + rg;
-    const double inverse = 1 / (sum * sum + x * x);
-    const double re = inverseA0_ + (rg * sum + x * x) * inverse;
-    const double im = poleTerm_ - x * rf * inverse;
-    largest = std::max(largest, (re * re + im * im) * (midband_[k] * midband_[k]));
+    const double inverseLoop =
+        InverseLoopPower(feedback_[k], groundLeg_[k], x, inverseA0_, poleTerm_);
+    largest = std::max(largest, inverseLoop * (midband_[k] * midband_[k]));
   }
   return 1 / largest;
 }

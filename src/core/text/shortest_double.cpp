@@ -39,6 +39,7 @@ constexpr char kPairs[] =
 // lanes (4 + 4 digits in 32 bits, 2 + 2 in 16, 1 + 1 in 8), each division by a multiplication
 // and a shift that is exact for the lane's range (d / 100 = d 10486 / 2^20 below 10^4,
 // d / 10 = d 103 / 2^10 below 100).
+static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
 std::uint64_t EightDigits(std::uint32_t d) {
   std::uint64_t x = (d / 10000) | (static_cast<std::uint64_t>(d % 10000) << 32);
   std::uint64_t high = ((x * 10486) >> 20) & 0x0000007F0000007Full;
@@ -49,8 +50,7 @@ std::uint64_t EightDigits(std::uint32_t d) {
 }
 
 // Exactly n digits of d < 10^n (leading zeros written), 1 <= n <= 18, at `out`, which may be
-// written 18 bytes on: d is moved to the front of 18 digits and stored in three words, none
-// of which is read back (a byte-wise buffer copied out would stall on its own stores).
+// written 18 bytes on: d is moved to the front of 18 digits and stored in three words.
 void WriteDigits(char* out, std::uint64_t d, int n) {
   d *= kPowersOfTen[18 - n];
   const auto head = static_cast<std::uint32_t>(d / 10000000000000000ull);
