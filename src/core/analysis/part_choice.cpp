@@ -37,6 +37,26 @@ std::size_t FirstAbove(std::span<const double> values, double target) {
       values.begin());
 }
 
+// Whether both Rf, `below` and `above` the exact Rf (an end beyond the table: an infinity), give
+// a pair error above `bestError`. The error of Rf against the exact Rf* is, with S = Rf + Rg and
+// S* = Rf* + Rg,
+//   |G(Rf) - G(Rf*)| / G(Rf*) = A0 Rg |Rf - Rf*| / ((S + A0 Rg) S*),
+// compared here without a division. The best error is below 1 (the requested gain is above 1,
+// Rf = Rg gives about 2, and each leg's nearest Rf does at least as well), so an absolute margin
+// far above the few units in the last place either side rounds by leaves every tie to the exact
+// comparison.
+bool PlainlyWorse(double below, double above, double rg, double exact, double a0,
+                  double bestError) {
+  const double line = bestError + 1e-12;
+  const double across = exact + rg;
+  const auto worse = [&](double rf) {
+    if (!(rf < kInfinity && rf > -kInfinity)) return true;  // no value on that side
+    const double off = rf > exact ? rf - exact : exact - rf;
+    return a0 * rg * off > line * ((rf + rg + a0 * rg) * across);
+  };
+  return worse(below) && worse(above);
+}
+
 }  // namespace
 
 GroundLegWindow WindowAround(std::span<const double> values, double ideal) {
@@ -72,10 +92,19 @@ GainPair ChooseGainPair(std::span<const double> values, const GroundLegWindow& w
   // values finds where it stands for every Rg, and the rounded gains move that a record either
   // way at most.
   std::size_t at = FirstAtOrAbove(values, ratio * values[window.first]);
+  // Where the op-amp's gain is well above the requested one, the exact ratio is known to a few
+  // units in the last place, and a leg whose two nearest Rf are plainly worse than the best so
+  // far can be passed over without the gains' divisions.
+  const bool screen = a0 >= 2 * requested;
   for (std::size_t leg = window.first; leg < window.last; ++leg) {
     const double rg = values[leg];
     const double exact = ratio * rg;
     while (at < n && values[at] < exact) ++at;
+    if (screen && bestError < kInfinity &&
+        PlainlyWorse(at > 0 ? values[at - 1] : -kInfinity, at < n ? values[at] : kInfinity, rg,
+                     exact, a0, bestError)) {
+      continue;
+    }
     const auto gainOf = [&](std::size_t rf) { return NetworkGain(values[rf], rg, a0); };
     double above = at < n ? gainOf(at) : kInfinity;
     while (at < n && above < requested) {
