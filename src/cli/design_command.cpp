@@ -118,7 +118,6 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
       options.bom ? BillOfMaterialsCsv(result, options.analysis.verification) : std::string();
   std::string report;
   if (reportToStandardOutput) {
-    const TextCharset charset = io.charset.value_or(LocaleCharset());
     switch (options.format.value_or(OutputFormat::Text)) {
       case OutputFormat::Json:
       case OutputFormat::Jsonl:
@@ -128,10 +127,14 @@ int RunSingleDesign(const DesignOptions& options, TableSet& tables, const Design
         AppendCsvHeader(report, false, true);
         AppendDesignCsv(report, result, std::nullopt, &verification);
         break;
-      case OutputFormat::Text:
+      case OutputFormat::Text: {
+        // Only the text asks for the environment's locale, which costs a start-up's worth of
+        // files to read.
+        const TextCharset charset = io.charset ? *io.charset : LocaleCharset();
         AppendDesignText(report, result, charset);
         AppendVerificationText(report, verification, charset);
         break;
+      }
       case OutputFormat::Spice: {
         const VerificationOptions& v = options.analysis.verification;
         switch (options.analysis.deckCorner) {
