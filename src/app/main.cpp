@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <new>
 
@@ -118,7 +117,7 @@ int Main(int argc, char** argv) {
   std::string error;
   const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::cerr << UsageErrorText(error);
+    std::fputs(UsageErrorText(error).c_str(), stderr);
     return kExitUsage;
   }
   if (options->help) return PrintText(HelpText(), "help");
@@ -131,7 +130,7 @@ int Main(int argc, char** argv) {
   const auto dataDirectory =
       FindDataDirectory(options->dataDirectory, ExecutablePath(argv[0]), error);
   if (!dataDirectory) {
-    std::cerr << "quillden: " << error << "\n";
+    std::fprintf(stderr, "quillden: %s\n", error.c_str());
     return kExitNoDataDirectory;
   }
   std::unique_ptr<Device> device;
@@ -149,20 +148,22 @@ int Main(int argc, char** argv) {
       break;
     case Options::DeviceKind::Terminal:
       if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::cerr << "quillden: standard input and output must be a terminal; use --window, or "
-                     "--headless --keys FILE\n";
+        std::fputs(
+            "quillden: standard input and output must be a terminal; use --window, or "
+            "--headless --keys FILE\n",
+            stderr);
         return kExitEnvironment;
       }
       device = MakeTerminalDevice(error);
       break;
   }
   if (!device) {
-    std::cerr << "quillden: " << error << "\n";
+    std::fprintf(stderr, "quillden: %s\n", error.c_str());
     return failure;
   }
   const int status = RunInteractive(*device, *dataDirectory);
   if (headless != nullptr && headless->DumpFailure()) {
-    std::cerr << "quillden: " << *headless->DumpFailure() << "\n";
+    std::fprintf(stderr, "quillden: %s\n", headless->DumpFailure()->c_str());
     return kExitOutputFailed;
   }
   return status;
