@@ -80,16 +80,17 @@ std::string StandardValueTable::Check() {
   double previous = 0;
   for (long n = 1; n <= recordCount_; ++n) {
     const double value = Value(n);
-    const std::string record = "record " + std::to_string(n);
-    if (!std::isfinite(value)) return record + " is not a finite number";
-    if (!(value > 0)) return record + " is not positive";
+    // Named only where it is refused: a table is read at every start.
+    const auto record = [n] { return "record " + std::to_string(n); };
+    if (!std::isfinite(value)) return record() + " is not a finite number";
+    if (!(value > 0)) return record() + " is not positive";
     // Every value becomes a single-precision component value: beyond that range it would be
     // infinite, below its normal range it would lose its precision or become 0.
     if (value > std::numeric_limits<float>::max() || !std::isnormal(static_cast<float>(value))) {
-      return record + " is not a normal single-precision number";
+      return record() + " is not a normal single-precision number";
     }
     if (n > 1 && !(value > previous)) {
-      return record + " is not above record " + std::to_string(n - 1);
+      return record() + " is not above record " + std::to_string(n - 1);
     }
     previous = value;
   }
