@@ -449,6 +449,8 @@ class Page {
       this.last = null;
       $('design-json').textContent = '';
       $('results').classList.add('stale');
+      // Refused before any design: no screen to grey out, rather than an empty blue one.
+      if (!this.context) $('schematic-screen').hidden = true;
     }
     if (this.downloadable !== (this.last !== null)) {
       this.downloadable = this.last !== null;
@@ -643,6 +645,7 @@ class Page {
 
   drawScreen(screen) {
     const canvas = $('schematic');
+    $('schematic-screen').hidden = false;
     if (!this.context || canvas.width !== screen.width || canvas.height !== screen.height) {
       canvas.width = screen.width;
       canvas.height = screen.height;

@@ -237,6 +237,28 @@ describe('every entry check, with the command\'s message beside its field', () =
     assert.match(page.error, /^--supply: /);
     assert.deepEqual(page.invalid, ['supply']);
   });
+
+  test('refused at the first load: no empty screen, until the first design draws one', async () => {
+    const screenShown = () => page.evaluate(() => {
+      const c = document.getElementById('schematic');
+      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const colours = new Set();
+      for (let i = 0; i < data.length; i += 4 * 97) {
+        colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      }
+      return { hidden: document.getElementById('schematic-screen').hidden, colours: colours.size };
+    });
+    await open({ ...TRACED, voutPkPk: '0.5' });
+    assert.equal((await screenShown()).hidden, true);
+    await page.focus('#vout');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('10');
+    await page.waitForFunction(() => new URLSearchParams(location.search).get('voutPkPk') === '10');
+    await settled(page);
+    const drawn = await screenShown();
+    assert.equal(drawn.hidden, false);
+    assert.ok(drawn.colours > 1, 'the screen is drawn');
+  });
 });
 
 describe('the page as a person uses it', () => {
