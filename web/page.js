@@ -67,6 +67,30 @@ function setText(element, text) {
   if (element.textContent !== text) element.textContent = text;
 }
 
+// A table section's rows, each an array of cell texts: 'row' makes each row's first cell its
+// header, 'col' every cell a column's. Where the rows and cells are as many as before (a
+// keystroke changes figures, not parts), only the texts that changed are written: new cells
+// would cost the whole table a new style and layout at every keystroke.
+function fillRows(section, rows, headers = null) {
+  const same = section.rows.length === rows.length &&
+    rows.every((cells, i) => section.rows[i].cells.length === cells.length);
+  if (same) {
+    rows.forEach((cells, i) => cells.forEach((text, j) => setText(section.rows[i].cells[j], text)));
+    return;
+  }
+  section.replaceChildren(...rows.map((cells) => {
+    const tr = document.createElement('tr');
+    cells.forEach((text, j) => {
+      const header = headers === 'col' || (headers === 'row' && j === 0);
+      const cell = document.createElement(header ? 'th' : 'td');
+      if (header) cell.scope = headers;
+      cell.textContent = text;
+      tr.append(cell);
+    });
+    return tr;
+  }));
+}
+
 // What the command's standard error says, line by line, without the program's name and without
 // the hint about its own help, which the page has no use for.
 function messageLines(err) {
@@ -559,25 +583,10 @@ class Page {
     const key = JSON.stringify([design.components, ideals]);
     if (key === this.partsKey) return;
     this.partsKey = key;
-    const body = $('parts-table').tBodies[0];
-    const rows = [];
-    let outside = false;
-    (design.components || []).forEach((c, i) => {
-      const tr = document.createElement('tr');
-      const th = document.createElement('th');
-      th.scope = 'row';
-      th.textContent = c.name;
-      tr.append(th);
-      for (const text of [ideals[i], c.shown + (c.outside ? '*' : ''), c.table]) {
-        const td = document.createElement('td');
-        td.textContent = text;
-        tr.append(td);
-      }
-      outside ||= c.outside;
-      rows.push(tr);
-    });
-    body.replaceChildren(...rows);
-    $('outside-note').hidden = !outside;
+    const components = design.components || [];
+    fillRows($('parts-table').tBodies[0], components.map((c, i) =>
+      [c.name, ideals[i], c.shown + (c.outside ? '*' : ''), c.table]), 'row');
+    $('outside-note').hidden = !components.some((c) => c.outside);
   }
 
   showWarnings(design) {
@@ -606,23 +615,8 @@ class Page {
     this.bomCsv = csv;
     const [header, ...rows] = csv.split(/\r?\n/).filter((line) => line !== '').map(csvFields);
     const table = $('bom-table');
-    const head = document.createElement('tr');
-    for (const name of header) {
-      const th = document.createElement('th');
-      th.scope = 'col';
-      th.textContent = name;
-      head.append(th);
-    }
-    table.tHead.replaceChildren(head);
-    table.tBodies[0].replaceChildren(...rows.map((fields) => {
-      const tr = document.createElement('tr');
-      for (const field of fields) {
-        const td = document.createElement('td');
-        td.textContent = field;
-        tr.append(td);
-      }
-      return tr;
-    }));
+    fillRows(table.tHead, [header], 'col');
+    fillRows(table.tBodies[0], rows);
   }
 
   // The plot's width as the last layout left it (see start): asked for right after a keystroke's

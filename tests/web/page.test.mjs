@@ -340,22 +340,58 @@ describe('the page as a person uses it', () => {
     assert.equal(await envelopes(), 2);
   });
 
-  test('the parts table is the text report\'s table of parts', async () => {
+  // The page's parts table against the text report's, and its bill of materials against the
+  // command's CSV, cell for cell.
+  async function assertTablesAsCommand(request) {
+    const cells = (selector) => page.locator(selector).evaluateAll((trs) =>
+      trs.map((tr) => [...tr.children].map((cell) => cell.textContent.trim())));
+    // The report's rows: name, ideal, standard and table, in columns of two blanks or more;
+    // the page's ideal value the report's to four significant digits.
+    const text = runNative(nativeArgs(request)).out.split('\n');
+    const first = text.findIndex((line) => /^\s+Ideal\s+Standard\s+Table$/.test(line)) + 1;
+    const report = [];
+    for (let i = first; text[i] !== '' && !text[i].startsWith('*'); i += 1) {
+      const [name, ideal, ...rest] = text[i].trim().split(/\s{2,}/);
+      const [, number, unit] = /^([\d.]+) (.*)$/.exec(ideal);
+      report.push([name, `${Number(Number(number).toPrecision(4))} ${unit}`, ...rest]);
+    }
+    assert.deepEqual(await cells('#parts-table tbody tr'), report, `${request.supply}: parts`);
+    if (!bomSupported) return;
+    // The CSV's fields: a quoted one holds commas (and no quotes of its own in a bill).
+    const fields = (line) => {
+      const out = [];
+      for (let i = 0; ; i += 1) {
+        const quoted = line[i] === '"';
+        const end = quoted ? line.indexOf('"', i + 1) + 1 : line.indexOf(',', i);
+        const stop = end <= 0 ? line.length : end;
+        out.push(quoted ? line.slice(i + 1, stop - 1) : line.slice(i, stop));
+        i = stop;
+        if (i >= line.length) return out;
+      }
+    };
+    const bom = runNative([...nativeArgs(request), '--format', 'bom']).out.trim().split('\n')
+      .map(fields);
+    assert.deepEqual(await cells('#bom-table tr'), bom, `${request.supply}: bill of materials`);
+  }
+
+  test('the parts table is the text report\'s, the bill of materials the command\'s', async () => {
     for (const request of [TRACED, { ...TRACED, supply: 'single', caps: 'up' }]) {
       await open(request);
-      const rows = await page.locator('#parts-table tbody tr').evaluateAll((trs) =>
-        trs.map((tr) => [...tr.children].map((cell) => cell.textContent.trim())));
-      // The report's rows: name, ideal, standard and table, in columns of two blanks or more;
-      // the page's ideal value the report's to four significant digits.
-      const text = runNative(nativeArgs(request)).out.split('\n');
-      const first = text.findIndex((line) => /^\s+Ideal\s+Standard\s+Table$/.test(line)) + 1;
-      const report = [];
-      for (let i = first; text[i] !== '' && !text[i].startsWith('*'); i += 1) {
-        const [name, ideal, ...rest] = text[i].trim().split(/\s{2,}/);
-        const [, number, unit] = /^([\d.]+) (.*)$/.exec(ideal);
-        report.push([name, `${Number(Number(number).toPrecision(4))} ${unit}`, ...rest]);
-      }
-      assert.deepEqual(rows, report);
+      await assertTablesAsCommand(request);
+      // Typed changes: the figures rewritten in the tables as they stand, then other parts.
+      const typed = { ...request, voutPkPk: '8' };
+      await page.focus('#vout');
+      await page.keyboard.press('Control+A');
+      await page.keyboard.type('8');
+      await page.waitForFunction(() => new URLSearchParams(location.search).get('voutPkPk') === '8');
+      await settled(page);
+      await assertTablesAsCommand(typed);
+      const other = { ...typed, supply: request.supply === 'dual' ? 'single' : 'dual' };
+      await page.selectOption('#supply', other.supply);
+      await page.waitForFunction((supply) =>
+        new URLSearchParams(location.search).get('supply') === supply, other.supply);
+      await settled(page);
+      await assertTablesAsCommand(other);
     }
   });
 
