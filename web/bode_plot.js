@@ -477,7 +477,7 @@ function plotData(packed, texts) {
     cornerLowDb: series(9), cornerHighDb: series(10), cornerLowPhase: series(11),
     cornerHighPhase: series(12),
     title: t[0], subtitle: t[1], fLowText: t[2], fHighText: t[3],
-    lowerEdgeText: t[4], upperEdgeText: t[5], spreadText: t[6], decadeTexts: t.slice(7),
+    lowerEdgeText: t[4], upperEdgeText: t[5], decadeTexts: t.slice(6),
   };
 }
 

@@ -81,13 +81,13 @@ void PackPlot(const BodePlotData& p, std::vector<double>& packed) {
 }
 
 // The plot's texts, one a line, as the plot module writes them: the title, the subtitle, the
-// fLow and fHigh markers, the lower and upper -3 dB edges (empty where none), the envelope's
-// legend entry (empty where none), then the frequency axis's label at each whole decade from the
-// first frequency's to the last one's.
+// fLow and fHigh markers, the lower and upper -3 dB edges (empty where none), then the frequency
+// axis's label at each whole decade from the first frequency's to the last one's. (The legend's
+// entries are the plot's words: QuilldenPlotWords.)
 std::string PlotTexts(const BodePlotData& p) {
   std::string texts = p.title + "\n" + p.subtitle + "\nfLow " + HertzText(p.fLow) + "\nfHigh " +
                       HertzText(p.fHigh) + "\n" + (p.fLower3dB ? HertzText(*p.fLower3dB) : "") +
-                      "\n" + (p.fUpper3dB ? HertzText(*p.fUpper3dB) : "") + "\n" + p.spreadLabel;
+                      "\n" + (p.fUpper3dB ? HertzText(*p.fUpper3dB) : "");
   if (p.hz.empty()) return texts;
   const int first = static_cast<int>(std::floor(std::log10(p.hz.front()) + 1e-9));
   const int last = static_cast<int>(std::ceil(std::log10(p.hz.back()) - 1e-9));

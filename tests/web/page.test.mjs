@@ -465,6 +465,27 @@ describe('the page as a person uses it', () => {
         assert.ok(texts.includes(expected), `the plot has no "${expected}"`);
       }
       assert.ok(texts.some((t) => t.startsWith('fLow ')) && texts.some((t) => t.startsWith('fHigh ')));
+      // Each decade's label stands at its decade: the fLow and fHigh markers lie where the
+      // labels' scale puts the request's frequencies.
+      const axis = await page.evaluate(() => ({
+        labels: [...document.querySelectorAll('#bode-plot text')].map((t) =>
+          [t.textContent, Number(t.getAttribute('x'))]),
+        markers: ['f-low', 'f-high'].map((name) => Number(/^M(-?[\d.]+)/.exec(
+          document.querySelector(`#bode-plot path.marker.${name}`).getAttribute('d'))[1])),
+        state: JSON.parse(document.getElementById('design-json').textContent).state,
+      }));
+      const scale = { Hz: 1, kHz: 1e3, MHz: 1e6 };
+      const decades = axis.labels.flatMap(([text, x]) => {
+        const match = /^(\d+) (Hz|kHz|MHz)$/.exec(text);
+        const log = match && Math.log10(Number(match[1]) * scale[match[2]]);
+        return match && Number.isInteger(log) ? [[log, x]] : [];
+      });
+      assert.ok(decades.length >= 2, `decade labels: ${JSON.stringify(decades)}`);
+      const [[logA, xA], [logB, xB]] = [decades[0], decades[decades.length - 1]];
+      [axis.state.fLow, axis.state.fHigh].forEach((hz, i) => {
+        const x = xA + (Math.log10(hz) - logA) / (logB - logA) * (xB - xA);
+        assert.ok(Math.abs(axis.markers[i] - x) < 1.5, `${hz} Hz at ${axis.markers[i]}, not ${x}`);
+      });
       // The value axes' ticks as --plot writes them: a typeset minus, degrees on the phase's.
       assert.ok(texts.some((t) => /^\u2212\d+$/.test(t)) && texts.includes('0\u00b0'));
       assert.ok(!texts.some((t) => /^-\d/.test(t)), 'no hyphen for a minus');
