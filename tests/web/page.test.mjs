@@ -131,6 +131,17 @@ async function loadShared(address) {
   await load(page, server.origin, address);
 }
 
+// Types `value` over the output signal's entry, as a person would, and waits until the page has
+// designed it and written it to the address.
+async function typeOutput(value) {
+  await page.focus('#vout');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(value);
+  await page.waitForFunction((typed) =>
+    new URLSearchParams(location.search).get('voutPkPk') === typed, value);
+  await settled(page);
+}
+
 async function open(request) {
   await loadShared(query(request));
   firstDesignTimes.push(await page.evaluate(() => window.quilldenPage.timings.firstDesignMs));
@@ -250,11 +261,7 @@ describe('every entry check, with the command\'s message beside its field', () =
     });
     await open({ ...TRACED, voutPkPk: '0.5' });
     assert.equal((await screenShown()).hidden, true);
-    await page.focus('#vout');
-    await page.keyboard.press('Control+A');
-    await page.keyboard.type('10');
-    await page.waitForFunction(() => new URLSearchParams(location.search).get('voutPkPk') === '10');
-    await settled(page);
+    await typeOutput('10');
     const drawn = await screenShown();
     assert.equal(drawn.hidden, false);
     assert.ok(drawn.colours > 1, 'the screen is drawn');
@@ -285,11 +292,7 @@ describe('the page as a person uses it', () => {
 
   test('a typed change designs again and rewrites the address', async () => {
     await open(TRACED);
-    await page.focus('#vout');
-    await page.keyboard.press('Control+A');
-    await page.keyboard.type('8');
-    await page.waitForFunction(() => new URLSearchParams(location.search).get('voutPkPk') === '8');
-    await settled(page);
+    await typeOutput('8');
     let state = await shown();
     const typed = { ...TRACED, voutPkPk: '8' };
     const native = runNative([...nativeArgs(typed), '--format', 'json']);
@@ -380,11 +383,7 @@ describe('the page as a person uses it', () => {
       await assertTablesAsCommand(request);
       // Typed changes: the figures rewritten in the tables as they stand, then other parts.
       const typed = { ...request, voutPkPk: '8' };
-      await page.focus('#vout');
-      await page.keyboard.press('Control+A');
-      await page.keyboard.type('8');
-      await page.waitForFunction(() => new URLSearchParams(location.search).get('voutPkPk') === '8');
-      await settled(page);
+      await typeOutput('8');
       await assertTablesAsCommand(typed);
       const other = { ...typed, supply: request.supply === 'dual' ? 'single' : 'dual' };
       await page.selectOption('#supply', other.supply);
