@@ -49,6 +49,16 @@ inline DesignOutcome RunDesign(const std::vector<std::string>& arguments,
   return outcome;
 }
 
+// The traced dual request's arguments (or those of `supply`), followed by `more`.
+inline std::vector<std::string> Traced(std::vector<std::string> more = {},
+                                       std::string supply = "dual") {
+  std::vector<std::string> arguments = {"--supply", supply,  "--f-low", "60",     "--f-high",
+                                        "20000",    "--vin", "1",       "--vout", "10",
+                                        "--vcc",    "12",    "--load",  "10000"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
 // The "name":number pairs of the JSON object that follows `"key":` in `json` (no nesting
 // inside it), read back as floats; a null as NaN.
 inline std::map<std::string, float> JsonNumbers(const std::string& json, const std::string& key) {

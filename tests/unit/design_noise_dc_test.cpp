@@ -20,14 +20,7 @@ namespace {
 using testing::JsonNumbers;
 using testing::RunDesign;
 using testing::ScratchDirectory;
-
-std::vector<std::string> Traced(std::vector<std::string> more = {}, std::string supply = "dual") {
-  std::vector<std::string> arguments = {"--supply", supply,  "--f-low", "60",     "--f-high",
-                                        "20000",    "--vin", "1",       "--vout", "10",
-                                        "--vcc",    "12",    "--load",  "10000"};
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
+using testing::Traced;
 
 // The defaults are the model's stated assumptions; each option reaches its figure (the
 // temperature given in degrees Celsius, kept in kelvins).

@@ -13,14 +13,7 @@ namespace quillden {
 namespace {
 
 using testing::RunDesign;
-
-std::vector<std::string> Traced(std::vector<std::string> more = {}, std::string supply = "dual") {
-  std::vector<std::string> arguments = {"--supply", supply,  "--f-low", "60",     "--f-high",
-                                        "20000",    "--vin", "1",       "--vout", "10",
-                                        "--vcc",    "12",    "--load",  "10000"};
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
+using testing::Traced;
 
 // The default is the form's answer: --parts nearest gives every output as without it.
 TEST(DesignParts, NearestIsTheDefault) {

@@ -14,17 +14,10 @@ namespace {
 
 using testing::RunDesign;
 using testing::ScratchDirectory;
+using testing::Traced;
 using testing::WriteBytes;
 
 // The traced dual request: ideal R1 22.5 k, R2 225 k, R3 25 k, C1 1.178 uF, C2 265 nF.
-std::vector<std::string> Traced(std::vector<std::string> more) {
-  std::vector<std::string> arguments = {"--supply", "dual",  "--f-low", "60",     "--f-high",
-                                        "20000",    "--vin", "1",       "--vout", "10",
-                                        "--vcc",    "12",    "--load",  "10k"};
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
-
 // By hand: E24 gives 22 k, 220 k, 24 k (25 lies 1 from 24, 2 from 27); E3 gives C1 1 uF
 // (1.178 is 0.18 from 1, 1.02 from 2.2) and C2 220 nF (265 is 45 from 220, 205 from 470).
 TEST(DesignSeries, PartsFromTheSeriesAndOutputsNameIt) {

@@ -20,14 +20,7 @@ namespace {
 
 using testing::RunDesign;
 using testing::ScratchDirectory;
-
-std::vector<std::string> Traced(std::vector<std::string> more = {}, std::string supply = "dual") {
-  std::vector<std::string> arguments = {"--supply", supply,  "--f-low", "60",     "--f-high",
-                                        "20000",    "--vin", "1",       "--vout", "10",
-                                        "--vcc",    "12",    "--load",  "10000"};
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
+using testing::Traced;
 
 // The keys of the "verification" object, in the order the layout fixes, with the traced dual's
 // figures (checked by hand in verification_test.cpp) in their shortest round-trip form.
