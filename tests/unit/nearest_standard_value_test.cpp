@@ -3,27 +3,17 @@
 
 #include "core/tables/nearest_standard_value.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <bit>
 #include <cmath>
-#include <fstream>
-#include <functional>
+#include <cstdint>
 #include <limits>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "core/snap.h"
 #include "core/tables/standard_value_table.h"
-#include "screens/compute_values.h"
-#include "screens/steps.h"
-#include "support/harness.h"
 #include "unit/table_fixtures.h"
 
 namespace quillden {

@@ -30,8 +30,9 @@ struct PlotAxes {
   PlotBox Area() const { return {x, y, w, h}; }
 };
 
-// The axes' ranges: the whole decades the frequencies span; the magnitude from 10 dB above the
-// highest curve (and `headroomDb` more) down 80 dB, the steep skirts running off the bottom
+// The axes' ranges: the whole decades the frequencies span; the magnitude from the highest curve
+// rounded up to a whole 10 dB (10 dB more where that leaves less than 5 dB above the mid-band
+// gain, and `headroomDb` more) down at most 80 dB, the steep skirts running off the bottom
 // rather than squeezing the pass band; the phase in whole steps of 45 degrees, its grid at 45 or,
 // past a full turn, 90.
 struct PlotRanges {
