@@ -589,6 +589,41 @@ TEST(CapacitorTotal, AnyListIsTheLeastOfEverySetThatMeetsTheLine) {
   EXPECT_GT(met, compared / 3);
 }
 
+// The ground leg's power peaks against the op-amp's fall at fLow, at a C3 somewhere above the
+// least of its ends' turns. Where a table has one value just below that turn and the next far
+// above the peak, the one below is the nearer the peak, and no set may leave it out: with a
+// slow op-amp (A0 1000, 10 kHz) the leg passes more than half the power there and about a third
+// with the largest value, so only C3 at the lower value meets the line (the brute force, over the
+// corners themselves, says which set).
+TEST(CapacitorTotal, TheLegsPeakBetweenTwoValues) {
+  TableSet tables(QUILLDEN_TEST_DATA_DIR);
+  RandomRequests random(311);
+  OpAmpModel slow;
+  slow.a0 = 1e3, slow.gbwHz = 1e4;
+  int compared = 0;
+  DesignResult d;
+  for (int tries = 0; tries < 5000 && compared < 6; ++tries) {
+    RandomRequests::Texts texts = random.Next("5");
+    texts.mode = SupplyMode::Single;
+    if (!DesignOf(texts, tables, {}, d)) continue;
+    const CircuitValues circuit = StandardCircuit(d.state, d.mode);
+    const PartTolerances tolerances = UniformTolerances(ResistorTolerancePct(d.state), 10);
+    const LowEdgeModel model(circuit, slow, tolerances, d.state.fLow);
+    const double below = std::nextafter(model.Turns().risesBelow, 0.0), far = 1;
+    if (!(model.AmplifierPower(below) > 0.6 && model.AmplifierPower(far) < 0.4)) continue;
+    ++compared;
+    const std::vector<double> v{below, far};
+    const CapacitorSet set = ChooseCapacitorsToMeet(circuit, v, slow, tolerances, d.state.fLow);
+    const auto least = LeastSet(d, v, slow, 10, INFINITY);
+    ASSERT_LT(std::get<0>(least), INFINITY) << "fLow " << d.state.fLow << ": no set meets";
+    EXPECT_TRUE(set.met) << "fLow " << d.state.fLow;
+    EXPECT_EQ(std::make_tuple(set.records[0], set.records[1], set.records[2]),
+              std::make_tuple(std::get<2>(least), std::get<3>(least), std::get<4>(least)))
+        << "fLow " << d.state.fLow;
+  }
+  EXPECT_EQ(compared, 6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Requests, CapacitorTotal,
                          ::testing::Values(LeastCase{"Dual", SupplyMode::Dual, 1000, 301},
                                            LeastCase{"Single1", SupplyMode::Single, 15, 302},

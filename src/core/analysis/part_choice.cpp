@@ -267,8 +267,9 @@ class CapacitorSearch {
     if (!Meets(top) && slots_ == 3) {
       // The ground leg's power peaks at the C3 that lifts the response against the op-amp's
       // own fall at fLow, below the table's end: between the C3 up to which every end's power
-      // rises and the C3 from which every one falls, with a record beyond each (so that the
-      // turns' rounding leaves none out).
+      // rises and the C3 from which every one falls. Below the first turn the power rises, so
+      // of those records the last is the highest, and the peak may lie nearer it than the next;
+      // above the second it falls, so the first record there is the highest of those.
       const LowEdgeModel::LegTurns turns = model_.Turns();
       const std::size_t from = FirstAtOrAbove(values_, turns.risesBelow);
       const std::size_t to = std::min(n - 1, FirstAtOrAbove(values_, turns.fallsAbove));
@@ -379,7 +380,7 @@ class CapacitorSearch {
   bool MeetsWith(double power, const Slots& at) {
     if (reachable_) return power >= target_;
     if (power > halfPower_ * (1 + kCloseCall)) return true;
-    if (power < halfPower_ * (1 - kCloseCall)) return false;
+    if (power < LeastAccepted()) return false;
     CircuitValues c = circuit_;
     c.c1 = values_[at[kInput]], c.c2 = values_[at[kLoad]];
     if (slots_ == 3) c.c3 = values_[at[kLeg]];
@@ -387,6 +388,10 @@ class CapacitorSearch {
   }
 
   double Line() const { return reachable_ ? target_ : halfPower_; }
+
+  // No set whose sections' product lies below this meets the line: MeetsWith refuses it without
+  // asking the corners (the reachable line it compares exactly, and this lies below it).
+  double LeastAccepted() const { return Line() * (1 - kCloseCall); }
 
   // A first guess at the least record of `slot` with the others giving `others`, from the
   // power that slot's section must reach.
@@ -421,20 +426,19 @@ class CapacitorSearch {
     return i;
   }
 
-  // A record below which no C1 or C2 meets the line in any set: with the other at the table's
-  // end and the ground leg at no more than `legMost`: a record below the first that reaches the
-  // line, so that the rounding of `legMost` (which may fall a unit in the last place below
-  // AmplifierPower's most) and of the inversion here leaves none out.
+  // The least record of C1 or C2 (`slot`) that can meet the line in any set: with the other at
+  // the table's end and the ground leg at no more than `legMost`, the section must still give
+  // LeastAccepted. That lies far below the line against the few units in the last place by which
+  // `legMost` and the inversion here round, so no record below it meets.
   std::size_t AtLeast(std::size_t slot, double legMost) const {
     const std::size_t n = values_.size();
     const double other =
         slot == kInput ? model_.OutputPower(values_[n - 1]) : model_.InputPower(values_[n - 1]);
-    const double needed = Line() / (other * legMost);
+    const double needed = LeastAccepted() / (other * legMost);
     if (!(needed < 1)) return n - 1;
     const double x = std::sqrt(needed / (1 - needed));
     const double farads = x / (slot == kInput ? model_.InputScale() : model_.OutputScale());
-    const std::size_t first = FirstAtOrAbove(values_, farads);
-    return std::min(n - 1, first > 0 ? first - 1 : 0);
+    return std::min(n - 1, FirstAtOrAbove(values_, farads));
   }
 
   // The best set with slot `fixed` at record `m` (for the dual supply the leg's slot, which
