@@ -315,7 +315,8 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
   RequestTexts request;
   Fields fields;
   VerificationResult verification;
-  StandardTextMemo standardTexts;
+  DesignCsvRows csvRows;
+  DesignJsonLines jsonLines;
   bool lineSeries = false;  // the header names a series column
   PartRules lineRules;
   LineOpAmp opAmp(options);
@@ -377,9 +378,9 @@ int RunBatch(const DesignOptions& options, TableSet& tables, const DesignStreams
         verified = &verification;
       }
       if (jsonl) {
-        AppendDesignJsonLine(out.Buffer(), result, lineNumber, verified, notes, standardTexts);
+        jsonLines.Append(out.Buffer(), result, lineNumber, verified, notes);
       } else {
-        AppendDesignCsv(out.Buffer(), result, lineNumber, verified, &notes, &standardTexts);
+        csvRows.Append(out.Buffer(), result, lineNumber, verified, notes);
       }
       if (options.bom) {
         // One file per line designed, named by its number.

@@ -100,9 +100,9 @@ constexpr std::size_t StateNumberOfEntry(std::size_t entry) {
 
 }  // namespace
 
-void AppendDesignJsonLine(std::string& out, const DesignResult& result, long line,
-                          const VerificationResult* verification, const EntryNotes& notes,
-                          StandardTextMemo& memo) {
+void DesignJsonLines::Append(std::string& out, const DesignResult& result, long line,
+                             const VerificationResult* verification, const EntryNotes& notes) {
+  StandardTextMemo& memo = memo_;
   // A part's text that would need an escape (none does), and a stock list's parts, which carry
   // their own tolerances, are left to the reference.
   for (std::size_t i = 0; i < result.componentCount; ++i) {

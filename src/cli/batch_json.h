@@ -10,10 +10,15 @@
 
 namespace quillden {
 
-// One design's line: AppendDesignJson(out, result, line, verification, &notes), the standard
-// values' texts kept in the batch's `memo`.
-void AppendDesignJsonLine(std::string& out, const DesignResult& result, long line,
-                          const VerificationResult* verification, const EntryNotes& notes,
-                          StandardTextMemo& memo);
+// A batch's lines: each AppendDesignJson(out, result, line, verification, &notes), each
+// standard value's texts made once for the whole batch.
+class DesignJsonLines {
+ public:
+  void Append(std::string& out, const DesignResult& result, long line,
+              const VerificationResult* verification, const EntryNotes& notes);
+
+ private:
+  StandardTextMemo memo_;
+};
 
 }  // namespace quillden

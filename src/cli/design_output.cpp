@@ -203,9 +203,12 @@ std::string CsvField(std::string_view text) {
 
 }  // namespace
 
-void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional<long> line,
-                     const VerificationResult* verification, const EntryNotes* notes,
-                     StandardTextMemo* standardTexts) {
+namespace {
+
+// A design's row, the standard values' texts from `standardTexts` where one is given.
+void AppendCsvRow(std::string& out, const DesignResult& result, std::optional<long> line,
+                  const VerificationResult* verification, const EntryNotes* notes,
+                  StandardTextMemo* standardTexts) {
   // The row is built in place and appended once: a batch writes a million of them.
   char row[4096];
   char* p = row;
@@ -269,6 +272,18 @@ void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional
   if (line) *p++ = ',', *p++ = ',';
   *p++ = '\n';
   out.append(row, p);
+}
+
+}  // namespace
+
+void AppendDesignCsv(std::string& out, const DesignResult& result, std::optional<long> line,
+                     const VerificationResult* verification, const EntryNotes* notes) {
+  AppendCsvRow(out, result, line, verification, notes, nullptr);
+}
+
+void DesignCsvRows::Append(std::string& out, const DesignResult& result, long line,
+                           const VerificationResult* verification, const EntryNotes& notes) {
+  AppendCsvRow(out, result, line, verification, &notes, &memo_);
 }
 
 void AppendRefusedCsv(std::string& out, long line, std::string_view error, bool verification) {

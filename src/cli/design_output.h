@@ -74,12 +74,23 @@ void AppendRefusedJson(std::string& out, long line, std::string_view error);
 // CSV: one header and one row per design. A batch adds "line" first and "notes" and "error"
 // last (the notes, each after its column, joined by "; "); the verification's columns, where
 // they are written, stand before "notes". A batch row (`line` given) writes `notes`, none where
-// it is null. A batch passes its `standardTexts` memo.
+// it is null.
 void AppendCsvHeader(std::string& out, bool batch, bool verification = false);
 void AppendDesignCsv(std::string& out, const DesignResult& result,
                      std::optional<long> line = std::nullopt,
                      const VerificationResult* verification = nullptr,
-                     const EntryNotes* notes = nullptr, StandardTextMemo* standardTexts = nullptr);
+                     const EntryNotes* notes = nullptr);
+// A batch's rows: AppendDesignCsv's bytes, each standard value's texts made once for the whole
+// batch (a million rows show the same few hundred values, and the panel's format costs a
+// formatted print apiece).
+class DesignCsvRows {
+ public:
+  void Append(std::string& out, const DesignResult& result, long line,
+              const VerificationResult* verification, const EntryNotes& notes);
+
+ private:
+  StandardTextMemo memo_;
+};
 void AppendRefusedCsv(std::string& out, long line, std::string_view error,
                       bool verification = false);
 

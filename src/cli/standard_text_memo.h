@@ -1,6 +1,7 @@
 // The texts of the standard values a batch writes, each made once: a batch of a million designs
 // shows the same few hundred values over and over, and the panel's number format costs a
-// formatted print apiece. Only the batch's writers keep one; the tables hold values alone.
+// formatted print apiece. Only the batch's writers (DesignCsvRows, DesignJsonLines) keep one,
+// inside them; the tables hold values alone.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // The numbers of a design's state as its rows write them (the CSV row and the batch's JSON
 // line): each the shortest decimal of its float, copied where it is already written out (a
-// standard value's text, kept in the batch's memo) and written only where it is not.
+// standard value's text, kept in the batch writer's memo) and written only where it is not.
 #pragma once
 
 #include <bit>

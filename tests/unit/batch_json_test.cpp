@@ -1,6 +1,7 @@
-// The batch's fast JSON line against the plain writer it stands for: the same bytes for designs
-// of both supplies, every tolerance and both capacitor rules, entries written every way (typed
-// decimals, multipliers, exponents), with and without notes and the verification.
+// The batch's writers against the plain ones they stand for (the fast JSON line, and the CSV
+// row with the batch's texts made once): the same bytes for designs of both supplies, every
+// tolerance and both capacitor rules, entries written every way (typed decimals, multipliers,
+// exponents), with and without notes and the verification.
 #include "cli/batch_json.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ std::string Written(std::mt19937_64& random, double value) {
 TEST(BatchJson, TheSameBytesAsThePlainWriter) {
   TableSet tables{std::filesystem::path(QUILLDEN_TEST_DATA_DIR)};
   std::mt19937_64 random(13);
-  StandardTextMemo memo;  // one for every line, as a batch keeps it
+  DesignJsonLines lines;  // one for every line, as a batch keeps it
+  DesignCsvRows rows;
   int designed = 0, noted = 0;
   for (int i = 0; i < 4000; ++i) {
     const bool dual = random() % 2 == 0;
@@ -88,9 +90,13 @@ TEST(BatchJson, TheSameBytesAsThePlainWriter) {
     for (const VerificationResult* verified :
          {static_cast<const VerificationResult*>(nullptr), &verification}) {
       std::string fast, plain;
-      AppendDesignJsonLine(fast, result, i + 2, verified, notes, memo);
+      lines.Append(fast, result, i + 2, verified, notes);
       AppendDesignJson(plain, result, i + 2, verified, &notes);
       ASSERT_EQ(fast, plain) << "request " << i;
+      std::string fastRow, plainRow;
+      rows.Append(fastRow, result, i + 2, verified, notes);
+      AppendDesignCsv(plainRow, result, i + 2, verified, &notes);
+      ASSERT_EQ(fastRow, plainRow) << "request " << i;
     }
   }
   EXPECT_GT(designed, 2000);
@@ -111,8 +117,8 @@ TEST(BatchJson, NumbersThatAreNotFinite) {
   TableError error;
   ASSERT_TRUE(ComputeDesign(result, tables, error));
   std::string fast, plain;
-  StandardTextMemo memo;
-  AppendDesignJsonLine(fast, result, 2, nullptr, notes, memo);
+  DesignJsonLines lines;
+  lines.Append(fast, result, 2, nullptr, notes);
   AppendDesignJson(plain, result, 2, nullptr, &notes);
   EXPECT_NE(plain.find("null"), std::string::npos) << plain;
   EXPECT_EQ(fast, plain);
