@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/exit_status.h"
+#include "core/text/utf8_text.h"
 
 namespace quillden {
 
@@ -44,7 +45,7 @@ std::string RefusedOption(int optopt, const std::string& argument) {
     return "option '" + NameOf(optopt) + "' takes no value";
   }
   if (optopt != 0 && argument.rfind("--", 0) != 0) {
-    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+    return "unknown option " + QuotedText(std::string("-") + static_cast<char>(optopt));
   }
   const std::string given = argument.substr(0, argument.find('='));
   std::string matches;
@@ -56,8 +57,8 @@ std::string RefusedOption(int optopt, const std::string& argument) {
       matches += (count++ ? ", " : "") + name;
     }
   }
-  if (count > 1) return "ambiguous option '" + given + "' (" + matches + ")";
-  return "unknown option '" + given + "'";
+  if (count > 1) return "ambiguous option " + QuotedText(given) + " (" + matches + ")";
+  return "unknown option " + QuotedText(given);
 }
 
 // The design command's words, less `--data-dir`, which the program resolves for every mode.
@@ -162,7 +163,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
   const std::vector<std::string> rest(arguments.begin() + (optind - 1), arguments.end());
   if (!rest.empty()) {
     if (rest.front() != "design") {
-      error = "unexpected argument '" + rest.front() + "'";
+      error = "unexpected argument " + QuotedText(rest.front());
       return std::nullopt;
     }
     if (!options.help && !options.version) {

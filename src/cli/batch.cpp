@@ -14,6 +14,7 @@
 #include "console/output_file.h"
 #include "core/bom.h"
 #include "core/exit_status.h"
+#include "core/text/utf8_text.h"
 
 namespace quillden {
 namespace {
@@ -145,13 +146,13 @@ bool ReadHeader(std::string_view line, Columns& columns, std::string& error) {
       if (names[c] == kEntryFields[f].column) slot = &columns.entries[f];
     }
     if (slot == nullptr) {
-      error = "the header's column '" + std::string(names[c]) +
-              "' is none of supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,tolerancePct,"
+      error = "the header's column " + QuotedText(names[c]) +
+              " is none of supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms,tolerancePct,"
               "series,capSeries,opamp";
       return false;
     }
     if (*slot != kMaxColumns) {
-      error = "the header names '" + std::string(names[c]) + "' twice";
+      error = "the header names " + QuotedText(names[c]) + " twice";
       return false;
     }
     *slot = c;
@@ -192,7 +193,7 @@ bool ReadRequest(std::string_view line, const Columns& columns, Fields& fields,
   if (const auto mode = SupplyNamed(supply)) {
     request.mode = *mode;
   } else {
-    error = "supply: '" + std::string(supply) + "' is neither dual nor single";
+    error = "supply: " + QuotedText(supply) + " is neither dual nor single";
     return false;
   }
   for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
@@ -213,7 +214,7 @@ bool ReadSeries(const Columns& columns, const Fields& fields, PartRules& rules,
     const char* name = capacitors ? "capSeries" : "series";
     const auto table = SeriesTable(fields[column], capacitors);
     if (!table) {
-      error = std::string(name) + ": '" + std::string(fields[column]) + "' is none of ";
+      error = std::string(name) + ": " + QuotedText(fields[column]) + " is none of ";
       for (const char c : SeriesChoices(capacitors)) {
         error += c == ' ' ? std::string_view(", ") : std::string_view(&c, 1);
       }

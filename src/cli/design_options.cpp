@@ -10,6 +10,7 @@
 #include "core/analysis/model_ranges.h"
 #include "core/analysis/noise.h"
 #include "core/text/shortest_float.h"
+#include "core/text/utf8_text.h"
 #include "core/text/value_text.h"
 
 namespace quillden {
@@ -114,7 +115,7 @@ std::string Dashed(int id);
 
 // The verification's figures: a value as an entry is read (multipliers and the quantity's unit
 // too), within bounds.
-bool StoreFigure(double& figure, int id, const char* value, Quantity quantity, double below,
+bool StoreFigure(double& figure, int id, const std::string& value, Quantity quantity, double below,
                  std::string& error) {
   std::string why;
   const auto number = ReadEntryValue(value, quantity, why);
@@ -127,13 +128,13 @@ bool StoreFigure(double& figure, int id, const char* value, Quantity quantity, d
     figure = number->value;
     return true;
   }
-  error = Dashed(id) + ": '" + value + "' is not a number above 0" +
+  error = Dashed(id) + ": " + QuotedText(value) + " is not a number above 0" +
           (std::isinf(below) ? std::string() : " and below " + std::to_string(int(below)));
   return false;
 }
 
 // A figure of the op-amp model: a value as an entry is read, within the range the model can use.
-bool StoreInRange(double& figure, int id, const char* value, Quantity quantity,
+bool StoreInRange(double& figure, int id, const std::string& value, Quantity quantity,
                   const FigureRange& range, std::string& error) {
   std::string why;
   const auto number = ReadEntryValue(value, quantity, why);
@@ -150,7 +151,7 @@ bool StoreInRange(double& figure, int id, const char* value, Quantity quantity,
 }
 
 // Degrees Celsius, stored in kelvins: above absolute zero.
-bool StoreTemperature(double& kelvins, int id, const char* value, std::string& error) {
+bool StoreTemperature(double& kelvins, int id, const std::string& value, std::string& error) {
   std::string why;
   const auto number = ReadEntryValue(value, Quantity::Celsius, why);
   if (!number) {
@@ -161,25 +162,26 @@ bool StoreTemperature(double& kelvins, int id, const char* value, std::string& e
     kelvins = number->value + kZeroCelsiusK;
     return true;
   }
-  error = Dashed(id) + ": '" + value + "' is not a temperature above -273.15 and up to " +
+  error = Dashed(id) + ": " + QuotedText(value) + " is not a temperature above -273.15 and up to " +
           BoundText(kHottestCelsius) + " (degrees C)";
   return false;
 }
 
 // A count in the values' grammar (10k, 1e3): a whole number from 0 to `most`.
 template <typename Integer>
-bool StoreInteger(Integer& integer, int id, const char* value, Integer most, std::string& error) {
+bool StoreInteger(Integer& integer, int id, const std::string& value, Integer most,
+                  std::string& error) {
   if (const auto count = ReadCount(value, static_cast<std::uint64_t>(most))) {
     integer = static_cast<Integer>(*count);
     return true;
   }
-  error = Dashed(id) + ": '" + std::string(value) + "' is not a whole number from 0 to " +
+  error = Dashed(id) + ": " + QuotedText(value) + " is not a whole number from 0 to " +
           std::to_string(most);
   return false;
 }
 
 // Stores a verification option's value; false, with `error` set, for a value out of bounds.
-bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& error) {
+bool StoreAnalysis(AnalysisOptions& a, int id, const std::string& value, std::string& error) {
   VerificationOptions& v = a.verification;
   constexpr double kNoBound = INFINITY;
   switch (id) {
@@ -218,14 +220,14 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
         a.parts.caps = std::string_view(value) == "up" ? CapacitorRule::Up : CapacitorRule::Nearest;
         return true;
       }
-      error = "--caps: '" + std::string(value) + "' is neither nearest nor up";
+      error = "--caps: " + QuotedText(value) + " is neither nearest nor up";
       return false;
     case kParts:
       if (std::string_view(value) == "nearest" || std::string_view(value) == "meet") {
         a.parts.parts = std::string_view(value) == "meet" ? PartRule::Meet : PartRule::Nearest;
         return true;
       }
-      error = "--parts: '" + std::string(value) + "' is neither nearest nor meet";
+      error = "--parts: " + QuotedText(value) + " is neither nearest nor meet";
       return false;
     case kCorner:
       if (std::string_view(value) == "nominal" || std::string_view(value) == "worst-flow") {
@@ -233,7 +235,7 @@ bool StoreAnalysis(AnalysisOptions& a, int id, const char* value, std::string& e
             std::string_view(value) == "worst-flow" ? DeckCorner::WorstAtFLow : DeckCorner::Nominal;
         return true;
       }
-      error = "--corner: '" + std::string(value) + "' is neither nominal nor worst-flow";
+      error = "--corner: " + QuotedText(value) + " is neither nominal nor worst-flow";
       return false;
     case kVerify:
       a.verify = true;
@@ -282,7 +284,7 @@ std::optional<OutputFormat> FormatNamed(std::string_view name) {
 }
 
 // Stores one option's value; false, with `error` set, for a value out of its choices.
-bool Store(DesignOptions& options, int id, const char* value, std::string& error) {
+bool Store(DesignOptions& options, int id, const std::string& value, std::string& error) {
   for (std::size_t f = 0; f < kEntryFieldCount; ++f) {
     if (EntryOption(f) == id) {
       options.entries[f] = value;
@@ -293,15 +295,14 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
     case kSupply:
       options.supply = SupplyNamed(value);
       if (!options.supply) {
-        error = "--supply: '" + std::string(value) + "' is neither dual nor single";
+        error = "--supply: " + QuotedText(value) + " is neither dual nor single";
         return false;
       }
       return true;
     case kFormat:
       options.format = FormatNamed(value);
       if (!options.format) {
-        error =
-            "--format: '" + std::string(value) + "' is none of text, json, csv, jsonl, spice, bom";
+        error = "--format: " + QuotedText(value) + " is none of text, json, csv, jsonl, spice, bom";
         return false;
       }
       return true;
@@ -322,7 +323,7 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
       const bool capacitors = id == kCapSeries;
       const auto table = SeriesTable(value, capacitors);
       if (!table) {
-        error = Dashed(id) + ": '" + value + "' is none of " + Row(id).choices;
+        error = Dashed(id) + ": " + QuotedText(value) + " is none of " + Row(id).choices;
         return false;
       }
       (capacitors ? options.analysis.parts.capacitorSeries
@@ -349,7 +350,7 @@ bool Store(DesignOptions& options, int id, const char* value, std::string& error
         options.plotFormat = std::string_view(value) == "svg" ? PlotFormat::Svg : PlotFormat::Png;
         return true;
       }
-      error = "--plot-format: '" + std::string(value) + "' is neither svg nor png";
+      error = "--plot-format: " + QuotedText(value) + " is neither svg nor png";
       return false;
     default:
       if (id != kVerify && id != kCaps && id != kParts && id != kCorner) {
@@ -393,7 +394,7 @@ bool CheckStandardOutput(DesignOptions& options, std::string& error) {
 // option's beginning that several options share is ambiguous, and the message names them.
 std::string RefusedOption(int optopt, const std::string& word) {
   if (word.rfind("--", 0) != 0) {
-    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+    return "unknown option " + QuotedText(std::string("-") + static_cast<char>(optopt));
   }
   const std::string given = word.substr(0, word.find('='));
   if (optopt != 0) return "option '" + Dashed(optopt) + "' takes no value";
@@ -405,8 +406,8 @@ std::string RefusedOption(int optopt, const std::string& word) {
       matches += (count++ ? ", " : "") + name;
     }
   }
-  if (count > 1) return "ambiguous option '" + given + "' (" + matches + ")";
-  return "unknown option '" + given + "'";
+  if (count > 1) return "ambiguous option " + QuotedText(given) + " (" + matches + ")";
+  return "unknown option " + QuotedText(given);
 }
 
 // The combinations: a single design needs the supply and every entry but the tolerance; a batch
@@ -526,6 +527,18 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
   std::vector<char*> argv;
   for (std::string& a : storage) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // getopt_long's value is a pointer into one of the words, read up to a NUL; the value is the
+  // rest of that word, a NUL in it too (the page's arguments may hold one, a shell's never do),
+  // so that it is read whole and refused rather than cut short.
+  const auto wholeValue = [&storage](const char* value) -> std::string {
+    if (value == nullptr) return {};
+    for (const std::string& word : storage) {
+      if (value >= word.data() && value <= word.data() + word.size()) {
+        return word.substr(static_cast<std::size_t>(value - word.data()));
+      }
+    }
+    return value;  // not reached: the value lies in a word
+  };
 
   DesignOptions options;
   std::vector<int> seen;
@@ -556,10 +569,17 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
       }
     }
     seen.push_back(id);
-    if (!Store(options, id, optarg, error)) return std::nullopt;
+    const std::string value = wholeValue(optarg);
+    const OptionValue kind = Row(id).value;
+    if ((kind == OptionValue::File || kind == OptionValue::Directory) &&
+        value.find('\0') != std::string::npos) {
+      error = Dashed(id) + ": " + QuotedText(value) + " holds a NUL, which no file name can";
+      return std::nullopt;
+    }
+    if (!Store(options, id, value, error)) return std::nullopt;
   }
   if (optind < argc) {
-    error = "unexpected argument '" + std::string(argv[optind]) + "'";
+    error = "unexpected argument " + QuotedText(argv[optind]);
     return std::nullopt;
   }
   if (options.help || options.version || options.ListsOpAmps()) return options;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/exit_status.h"
+#include "core/text/utf8_text.h"
 
 namespace quillden {
 namespace {
@@ -76,7 +77,7 @@ std::optional<OpAmpPart> ChooseOpAmp(const std::vector<OpAmpPart>& parts, std::s
                                      const AnalysisOptions& analysis, std::string& error) {
   const OpAmpPart* found = FindOpAmp(parts, name);
   if (found == nullptr) {
-    error = "'" + std::string(name) + "' is no op-amp of the library (" + OpAmpNames(parts) + ")";
+    error = QuotedText(name) + " is no op-amp of the library (" + OpAmpNames(parts) + ")";
     return std::nullopt;
   }
   OpAmpPart part = *found;

@@ -113,11 +113,8 @@ EMSCRIPTEN_KEEPALIVE int QuilldenDesign(const unsigned char* packed, int size) {
                                  static_cast<std::uint32_t>(packed[at + 3]) << 24;
     at += 4;
     if (length > static_cast<std::uint32_t>(size - at)) break;
-    std::string& argument =
-        arguments.emplace_back(reinterpret_cast<const char*>(packed + at), length);
-    // A shell passes no NUL, and the command would read its argument only up to one: a NUL from
-    // the page (an address's %00) goes in as SUB, a control byte the command refuses whole.
-    std::replace(argument.begin(), argument.end(), '\0', '\x1a');
+    // Whole, a NUL too (an address's %00): the command reads every argument whole.
+    arguments.emplace_back(reinterpret_cast<const char*>(packed + at), length);
     at += static_cast<int>(length);
   }
   quillden::PageOutputs& outputs = quillden::CurrentPageOutputs();

@@ -370,23 +370,28 @@ TEST(DesignBatch, QuotedFields) {
 
 // A refused line's message quotes its bytes; those that are no UTF-8 (a stray byte, an
 // overlong form, a surrogate) are written as \xHH text, so that every record is UTF-8, in JSON
-// lines and CSV alike.
-TEST(DesignBatch, BytesThatAreNoUtf8QuotedAsText) {
+// lines and CSV alike; so are control characters (ESC, DEL, the C1 CSI), which a terminal
+// showing the records would act on.
+TEST(DesignBatch, BytesThatAreNoUtf8OrControlsQuotedAsText) {
   const std::string input =
       "supply,fLow,fHigh,vinPkPk,voutPkPk,vcc,loadOhms\n"
       "dual,60,20k,1,10,12,10k\xff\n"
       "dual,60,20k,1,10,12,\xc0\xaf\n"
-      "du\xed\xa0\x80l,60,20k,1,10,12,10k\n";
+      "du\xed\xa0\x80l,60,20k,1,10,12,10k\n"
+      "dual,60,20k,1,10,12,10k\x1b]0;x\x07\n"
+      "dual,60,20k,1,10,12,1\x7f\n"
+      "dual,60,20k,1,10,12,10k\xc2\x9b\n";
   const auto jsonl = RunDesign({"--batch", "-", "--format", "jsonl"}, input);
   const auto csv = RunDesign({"--batch", "-"}, input);
   EXPECT_EQ(jsonl.status, kExitBatchRejected);
   EXPECT_EQ(csv.status, kExitBatchRejected);
   const std::vector<std::string> records = Lines(jsonl.out), rows = Lines(csv.out);
-  ASSERT_EQ(records.size(), 3u) << jsonl.out;
-  ASSERT_EQ(rows.size(), 4u) << csv.out;
-  const std::string quoted[] = {"loadOhms: '10k\\xFF' is not a value",
-                                "loadOhms: '\\xC0\\xAF' is not a value",
-                                "supply: 'du\\xED\\xA0\\x80l' is neither"};
+  ASSERT_EQ(records.size(), 6u) << jsonl.out;
+  ASSERT_EQ(rows.size(), 7u) << csv.out;
+  const std::string quoted[] = {
+      "loadOhms: '10k\\xFF' is not a value",     "loadOhms: '\\xC0\\xAF' is not a value",
+      "supply: 'du\\xED\\xA0\\x80l' is neither", "loadOhms: '10k\\x1B]0;x\\x07' is not a value",
+      "loadOhms: '1\\x7F' is not a value",       "loadOhms: '10k\\xC2\\x9B' is not a value"};
   for (std::size_t i = 0; i < std::size(quoted); ++i) {
     // JSON writes the backslash escaped.
     std::string escaped = quoted[i];
@@ -397,7 +402,7 @@ TEST(DesignBatch, BytesThatAreNoUtf8QuotedAsText) {
     EXPECT_NE(rows[i + 1].find(quoted[i]), std::string::npos) << rows[i + 1];
   }
   for (const std::string& out : {jsonl.out, csv.out}) {
-    for (const char bad : {'\xff', '\xc0', '\xed'}) {
+    for (const char bad : {'\xff', '\xc0', '\xed', '\x1b', '\x07', '\x7f', '\x9b'}) {
       EXPECT_EQ(out.find(bad), std::string::npos) << out;
     }
   }

@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "dual",
                 {{"--load", "\""}},
                 "--load: '\"' holds a quote, which no value can"},
+        // Read whole: a NUL (which only the page can pass) does not cut the value short.
+        Refused{"NulInAValue",
+                "dual",
+                {{"--load", std::string("10k\0zz", 6)}},
+                "--load: '10k\\x00zz' is not a value: a number, at most one multiplier (p n u "
+                "\xC2\xB5 m k K M G meg, or in place of the point: 4k7, 1R5) and \xCE\xA9 or ohm "
+                "if wanted"},
         Refused{"HighestNotAValue",
                 "single",
                 {{"--f-high", "abc"}},
@@ -232,6 +239,13 @@ TEST(DesignCommand, UsageErrors) {
        "quillden design: --format: jsonl is for --batch; one design is text, json, csv, spice or "
        "bom"},
       {Request({{"--colour", "red"}}), "quillden design: unknown option '--colour'"},
+      // What was given is quoted with its control characters shown, not acted on.
+      {Request({{"--\x1b[2J", "red"}}), "quillden design: unknown option '--\\x1B[2J'"},
+      {Request({{"--png", std::string("a.png\0b", 7)}}),
+       "quillden design: --png: 'a.png\\x00b' holds a NUL, which no file name can"},
+      {Request({{"--format", "x\x1b]0;t\x07"}}),
+       "quillden design: --format: 'x\\x1B]0;t\\x07' is none of text, json, csv, jsonl, spice, "
+       "bom"},
       {{"--supply", "dual", "--supply", "single"}, "quillden design: --supply is given twice"},
       {{"--vin"}, "quillden design: --vin needs a value"},
       {{"--batch", "-", "--vin", "1", "--png", "x.png"},

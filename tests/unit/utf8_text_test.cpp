@@ -1,4 +1,5 @@
-// Text from outside made UTF-8: well-formed characters kept, every other byte shown as \xHH.
+// Text from outside made UTF-8 (well-formed characters kept, every other byte shown as \xHH) and
+// made visible (control characters shown as \xHH, everything else kept).
 #include "core/text/utf8_text.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,30 @@ TEST(WellFormedUtf8, KeepsCharactersAndQuotesEveryOtherByte) {
        "\\xF0\\x9F\\x98\xCE\xA9"},  // the next character kept whole
   };
   for (const Case& c : cases) EXPECT_EQ(WellFormedUtf8(c.given), c.written) << c.written;
+}
+
+TEST(VisibleText, ShowsControlCharactersAndKeepsTheRest) {
+  struct Case {
+    std::string given;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"10k", "10k"},
+      {"10k\x1b[31m", "10k\\x1B[31m"},  // ESC: a terminal would take what follows as a command
+      {std::string("1\0"
+                   "2",
+                   3),
+       "1\\x002"},  // NUL
+      {"\t\r\n\x1f", "\\x09\\x0D\\x0A\\x1F"},
+      {" ~\x7f", " ~\\x7F"},  // the printable ends kept, DEL shown
+      {"\xc2\x80\xc2\x9b\xc2\x9f", "\\xC2\\x80\\xC2\\x9B\\xC2\\x9F"},  // C1, CSI among them
+      {"\xc2\xa0\xc2\xb5\xce\xa9",
+       "\xc2\xa0\xc2\xb5\xce\xa9"},  // NBSP, micro, omega: shown as they are
+      {"\xc2", "\xc2"},              // not UTF-8: left to WellFormedUtf8
+      {"\xff\x80", "\xff\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VisibleText(c.given), c.shown) << c.shown;
+  EXPECT_EQ(QuotedText("a\x1b"), "'a\\x1B'");
 }
 
 }  // namespace

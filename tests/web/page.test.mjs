@@ -750,7 +750,9 @@ describe('the address', () => {
   test('a value is read whole: a NUL in it is refused, not cut off', async () => {
     for (const value of ['10k%00zz', '10k%00', '%0010k']) {
       const state = await open({ ...TRACED, loadOhms: decodeURIComponent(value) });
-      assert.match(state.error, /^--load: /, value);
+      // Named as it came, the NUL shown (no control character in the page).
+      const shown = decodeURIComponent(value).replace('\0', '\\x00');
+      assert.ok(state.error.startsWith(`--load: '${shown}' is not a value`), state.error);
       assert.equal(state.json, '');
       assert.deepEqual(state.invalid, ['load']);
     }

@@ -1,6 +1,7 @@
 #include "core/analysis/model_ranges.h"
 
 #include "core/text/shortest_float.h"
+#include "core/text/utf8_text.h"
 
 namespace quillden {
 
@@ -15,8 +16,8 @@ std::string BoundText(double bound) {
 }
 
 std::string OutOfRangeText(std::string_view value, const FigureRange& range) {
-  return "'" + std::string(value) + "' is " + (range.zero ? "neither 0 nor" : "not") +
-         " a number from " + BoundText(range.least) + " to " + BoundText(range.most) +
+  return QuotedText(value) + " is " + (range.zero ? "neither 0 nor" : "not") + " a number from " +
+         BoundText(range.least) + " to " + BoundText(range.most) +
          ", the range the op-amp model takes";
 }
 

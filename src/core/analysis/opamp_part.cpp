@@ -7,6 +7,7 @@
 
 #include "core/analysis/model_ranges.h"
 #include "core/text/shortest_float.h"
+#include "core/text/utf8_text.h"
 
 namespace quillden {
 namespace {
@@ -135,7 +136,7 @@ std::string ReadRow(const std::vector<std::string>& fields, bool formRows, OpAmp
       const char* why = column.sense == Sense::Positive      ? "a number above 0"
                         : column.sense == Sense::NotNegative ? "a number of 0 or more"
                                                              : "a number";
-      return std::string(column.name) + ": '" + text + "' is not " + why;
+      return std::string(column.name) + ": " + QuotedText(text) + " is not " + why;
     }
     if (column.range != nullptr && !column.range->Holds(*number)) {
       return std::string(column.name) + ": " + OutOfRangeText(text, *column.range);
@@ -188,7 +189,7 @@ bool ReadOpAmpLibrary(std::string_view text, const std::string& fileName, bool f
     }
     for (const OpAmpPart& earlier : read) {
       if (SameName(earlier.model.name, part.model.name)) {
-        error = where + "'" + part.model.name + "' is named twice in the file";
+        error = where + QuotedText(part.model.name) + " is named twice in the file";
         return false;
       }
     }

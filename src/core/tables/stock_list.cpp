@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/text/utf8_text.h"
 #include "core/text/value_text.h"
 
 namespace quillden {
@@ -89,7 +90,7 @@ std::optional<StockTables> ReadStockList(std::string_view text, const std::strin
       return std::nullopt;
     }
     if (f[0] != "R" && f[0] != "C") {
-      error = {number, "kind: '" + std::string(f[0]) + "' is neither R nor C"};
+      error = {number, "kind: " + QuotedText(f[0]) + " is neither R nor C"};
       return std::nullopt;
     }
     const bool capacitor = f[0] == "C";
@@ -102,7 +103,7 @@ std::optional<StockTables> ReadStockList(std::string_view text, const std::strin
     const double v = value->value;
     if (value->overflow || !(v > 0) || v > std::numeric_limits<float>::max() ||
         static_cast<float>(v) < std::numeric_limits<float>::min()) {
-      error = {number, "value: '" + std::string(f[1]) + "' is not a " +
+      error = {number, "value: " + QuotedText(f[1]) + " is not a " +
                            (capacitor ? "capacitance" : "resistance") +
                            " above 0 within single precision"};
       return std::nullopt;
@@ -116,7 +117,7 @@ std::optional<StockTables> ReadStockList(std::string_view text, const std::strin
       }
       if (tolerance->overflow || !(tolerance->value > 0 && tolerance->value < 100)) {
         error = {number,
-                 "tolerancePct: '" + std::string(f[2]) + "' is not a number above 0 and below 100"};
+                 "tolerancePct: " + QuotedText(f[2]) + " is not a number above 0 and below 100"};
         return std::nullopt;
       }
       tolerancePct = tolerance->value;

@@ -5,6 +5,14 @@
 namespace quillden {
 namespace {
 
+// A byte as the four characters \xHH (upper-case hexadecimal).
+void AppendByte(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 15];
+}
+
 // The length of the well-formed character that starts at `i`, or 0 where none does: the
 // well-formed sequences of the Unicode standard's table 3-7.
 std::size_t CharacterLength(std::string_view text, std::size_t i) {
@@ -46,13 +54,33 @@ std::string WellFormedUtf8(std::string_view text) {
       continue;
     }
     // One byte at a time: the next may start a character of its own.
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const auto bad = static_cast<unsigned char>(text[i++]);
-    out += "\\x";
-    out += kHex[bad >> 4];
-    out += kHex[bad & 15];
+    AppendByte(out, static_cast<unsigned char>(text[i++]));
   }
   return out;
+}
+
+std::string VisibleText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F) {
+      AppendByte(out, byte);
+    } else if (c1) {
+      AppendByte(out, byte);
+      AppendByte(out, static_cast<unsigned char>(text[++i]));
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string QuotedText(std::string_view text) {
+  return "'" + VisibleText(text) + "'";
 }
 
 }  // namespace quillden

@@ -13,4 +13,10 @@ namespace quillden {
 // as it stands.
 std::string WellFormedUtf8(std::string_view text);
 
+// `text` as a message may show it: each control character (C0, DEL and C1), which a terminal
+// would act on rather than show, written as its bytes \xHH; everything else as it stands.
+std::string VisibleText(std::string_view text);
+// VisibleText(text) between single quotes, as a message quotes what it was given.
+std::string QuotedText(std::string_view text);
+
 }  // namespace quillden

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/text/portable_float_text.h"
+#include "core/text/utf8_text.h"
 
 namespace quillden {
 namespace {
@@ -186,10 +187,10 @@ std::optional<ParsedValue> ParseMarked(std::string_view text) {
 // A text quoted in a message, cut to a readable length (at a character's start).
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kMost = 40;
-  if (text.size() <= kMost) return "'" + std::string(text) + "'";
+  if (text.size() <= kMost) return QuotedText(text);
   std::size_t cut = kMost;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return "'" + std::string(text.substr(0, cut)) + "...'";
+  return "'" + VisibleText(text.substr(0, cut)) + "...'";
 }
 
 // How a quantity's values are named, and the units they may end in.

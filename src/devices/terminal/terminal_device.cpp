@@ -24,6 +24,7 @@
 #include "console/ending_signals.h"
 #include "core/exit_status.h"
 #include "core/text/cp437.h"
+#include "core/text/utf8_text.h"
 #include "devices/terminal/screen_writer.h"
 #include "devices/terminal/sixel_image.h"
 #include "devices/terminal/terminal_charset.h"
@@ -518,13 +519,13 @@ bool TerminalDevice::Start(std::string& error) {
   const std::string elsewhere = "; use --window, or --headless --keys FILE";
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    error = "can not use the terminal type '" + termName + "'" + elsewhere;
+    error = "can not use the terminal type " + QuotedText(termName) + elsewhere;
     return false;
   }
   set_term(screen_);
   if (!FullScreen()) {
-    error = "the terminal type '" + termName + "' can not move the cursor or clear the screen" +
-            elsewhere;
+    error = "the terminal type " + QuotedText(termName) +
+            " can not move the cursor or clear the screen" + elsewhere;
     delscreen(screen_);
     screen_ = nullptr;
     return false;
