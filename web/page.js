@@ -313,6 +313,8 @@ class Page {
       }
     }).observe(plotBox);
     this.update(performance.now());
+    // Opened with an address longer than one keeps: the form takes it, the address gives it up.
+    if (location.href.length > ADDRESS_LIMIT) this.writeAddress(this.readForm());
   }
 
   fillFromAddress() {
@@ -361,11 +363,14 @@ class Page {
     const length = new URL(address, location.href).href.length;
     const note = $('address-note');
     if (length > ADDRESS_LIMIT) {
-      // Kept in the form, not in the address: it keeps the last request that fitted.
+      // Kept in the form, not in the address: it keeps the last request that fitted, or, opened
+      // with one too long, none (a reload of that address would fail).
+      const kept = location.href.length <= ADDRESS_LIMIT;
       note.textContent = `This request takes ${length.toLocaleString('en')} characters, more ` +
-        `than an address keeps (${ADDRESS_LIMIT.toLocaleString('en')}): the address still ` +
-        'holds the last request that fitted.';
+        `than an address keeps (${ADDRESS_LIMIT.toLocaleString('en')}): the address ` +
+        (kept ? 'still holds the last request that fitted.' : 'holds none of it.');
       note.hidden = false;
+      if (!kept) history.replaceState(null, '', location.pathname);
       return;
     }
     note.hidden = true;

@@ -774,6 +774,20 @@ describe('the address', () => {
     await page.waitForFunction(() => new URLSearchParams(location.search).get('loadOhms') === '4k7');
     assert.ok(await page.locator('#address-note').isHidden());
   });
+
+  test('opened with an address longer than one keeps, the form takes it and the address not', async () => {
+    const long = '1'.repeat(2100);
+    const state = await open({ ...TRACED, loadOhms: long });
+    assert.equal(await page.inputValue('#load'), long);
+    assert.ok(state.error, 'the load is designed as typed, and refused');
+    const address = await page.evaluate(() => ({ href: location.href, search: location.search,
+      note: document.getElementById('address-note').textContent,
+      hidden: document.getElementById('address-note').hidden }));
+    assert.ok(address.href.length <= 2000, `${address.href.length} characters`);
+    assert.equal(address.search, '');
+    assert.ok(!address.hidden);
+    assert.match(address.note, /2,000\): the address holds none of it/);
+  });
 });
 
 describe('never blocked', () => {
