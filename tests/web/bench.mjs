@@ -1,6 +1,8 @@
 // The page's figures for bench/run, one `name: value` line each:
 //   web_wasm_and_script_gzip_kib   quillden.wasm and quillden.js at gzip -9 (goal: at most 1024)
 //   web_page_gzip_kib              the same with the page's HTML, CSS and scripts
+//   web_single_file_kib            quillden.html, the page in one file, as it stands
+//   web_single_file_gzip_kib       the same at gzip -9
 //   web_first_design_ms            from the start of loading the page to its first design shown,
 //                                  the median of 10 loads (goal: at most 1000)
 //   web_keystroke_design_ms        from a keystroke to the page showing its design's figures (the
@@ -16,8 +18,7 @@
 //                                  (and _p90_ms): the soonest any answer of a worker can be
 //                                  shown, since chromium runs no task of the page between a key
 //                                  press and the frame that draws it
-import path from 'node:path';
-import { gzipSize, launch, load, openPage, serve, webDir } from './harness.mjs';
+import { launch, load, openPage, pageSizes, printPageSizes, serve } from './harness.mjs';
 
 const LOADS = 10;
 const KEYSTROKES = 200;
@@ -25,13 +26,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const percentile = (values, p) =>
   [...values].sort((a, b) => a - b)[Math.floor(values.length * p)];
 
-const wasm = gzipSize(path.join(webDir, 'quillden.wasm')) +
-  gzipSize(path.join(webDir, 'quillden.js'));
-const page = ['index.html', 'page.js', 'bode_plot.js', 'design_command.js', 'design_worker.js',
-  'page.css']
-  .reduce((total, file) => total + gzipSize(path.join(webDir, file)), wasm);
-console.log(`web_wasm_and_script_gzip_kib: ${(wasm / 1024).toFixed(1)}`);
-console.log(`web_page_gzip_kib: ${(page / 1024).toFixed(1)}`);
+printPageSizes(pageSizes());
 
 const server = await serve();
 const browser = await launch();

@@ -144,6 +144,27 @@ export function gzipSize(file) {
   return run.stdout.length;
 }
 
+// The page's sizes in bytes: the WebAssembly and its script at gzip -9, the same with the page's
+// HTML, CSS and scripts, and the page in one file (quillden.html) as it stands and at gzip -9.
+export function pageSizes() {
+  const wasmAndScript = gzipSize(path.join(webDir, 'quillden.wasm')) +
+    gzipSize(path.join(webDir, 'quillden.js'));
+  const page = ['index.html', 'page.js', 'bode_plot.js', 'design_command.js', 'design_worker.js',
+    'page.css'].reduce((total, file) => total + gzipSize(path.join(webDir, file)), wasmAndScript);
+  const single = path.join(webDir, 'quillden.html');
+  return { wasmAndScript, page, singleFile: fs.statSync(single).size,
+    singleFileGzip: gzipSize(single) };
+}
+
+// The sizes as `name: value` lines, in KiB.
+export function printPageSizes(sizes) {
+  const kib = (bytes) => (bytes / 1024).toFixed(1);
+  console.log(`web_wasm_and_script_gzip_kib: ${kib(sizes.wasmAndScript)}`);
+  console.log(`web_page_gzip_kib: ${kib(sizes.page)}`);
+  console.log(`web_single_file_kib: ${kib(sizes.singleFile)}`);
+  console.log(`web_single_file_gzip_kib: ${kib(sizes.singleFileGzip)}`);
+}
+
 // The RGBA bytes of a PNG file, through ImageMagick.
 export function pngPixels(file) {
   const run = spawnSync('convert', [file, '-depth', '8', 'rgba:-'], { maxBuffer: 64 << 20 });

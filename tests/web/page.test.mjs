@@ -9,8 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  gzipSize, launch, load, messageText, nativeArgs, openPage, pngPixels, query, REQUEST_OPTIONS,
-  runNative, serve, settled, sourceDir, webDir,
+  launch, load, messageText, nativeArgs, openPage, pageSizes, pngPixels, printPageSizes, query,
+  REQUEST_OPTIONS, runNative, serve, settled, sourceDir, webDir,
 } from './harness.mjs';
 
 const screenshots = process.env.QUILLDEN_WEB_SCREENSHOTS ||
@@ -1095,15 +1095,11 @@ describe('sizes and times', () => {
   });
 
   test('the script and the WebAssembly, compressed', () => {
-    const bytes = gzipSize(path.join(webDir, 'quillden.wasm')) +
-      gzipSize(path.join(webDir, 'quillden.js'));
-    const page = ['index.html', 'page.js', 'bode_plot.js', 'design_command.js',
-      'design_worker.js', 'page.css']
-      .reduce((total, file) => total + gzipSize(path.join(webDir, file)), 0);
-    console.log(`web_wasm_and_script_gzip_kib: ${(bytes / 1024).toFixed(1)}`);
-    console.log(`web_page_gzip_kib: ${((bytes + page) / 1024).toFixed(1)}`);
+    const sizes = pageSizes();
+    printPageSizes(sizes);
     // The budget of the script and the WebAssembly together: 1 MiB compressed (bench/run).
-    assert.ok(bytes <= 1024 * 1024, `${bytes} bytes compressed, over 1 MiB`);
+    assert.ok(sizes.wasmAndScript <= 1024 * 1024,
+      `${sizes.wasmAndScript} bytes compressed, over 1 MiB`);
   });
 
   test('the first design after a load, and a design at each keystroke', async () => {
