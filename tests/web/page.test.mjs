@@ -794,8 +794,9 @@ describe('never blocked', () => {
   test('a change designs once', async () => {
     await open(TRACED);
     const designs = () => page.evaluate(() => window.quilldenPage.timings.designs);
+    // The Monte Carlo box on and off again: a box has both an input and a change event.
     for (const [selector, key] of [['#supply', 'ArrowDown'], ['#caps', 'ArrowDown'],
-      ['#vout', '5']]) {
+      ['#vout', '5'], ['#monte-carlo', 'Space'], ['#monte-carlo', 'Space']]) {
       const before = await designs();
       await page.focus(selector);
       await page.keyboard.press(key);
