@@ -18,7 +18,9 @@ struct Row {
   float limit;
 };
 
-// The table as the amplifier's data sheet gives it: up to and including each bound.
+// The table as the amplifier's data sheet gives it: up to and including each bound. Each limit is
+// the float nearest its decimal value (37.6 is held as 37.599998...), which the comparisons below
+// hold exactly: a limit rounded some other way on its way to single precision fails them.
 const std::vector<Row> kRows = {
     {500000, 42},        {562500, 41},       {625000, 40},       {687500, 39},
     {750000, 38.5f},     {812500, 37.6f},    {875000, 36.7f},    {1000000, 35},
@@ -72,13 +74,6 @@ TEST(OutputSwingLimit, FrequenciesAroundTheBounds) {
                         Case{std::numeric_limits<float>::max(), kUntouched}}) {
     EXPECT_EQ(LimitFor(c.fHigh), c.limit) << c.fHigh;
   }
-}
-
-// The limits are the floats nearest their decimal values (37.6 is held as 37.599998...), not
-// values rounded some other way on their way to single precision.
-TEST(OutputSwingLimit, LimitsAreTheNearestFloats) {
-  EXPECT_EQ(static_cast<double>(LimitFor(800000)), static_cast<double>(37.6f));
-  EXPECT_EQ(static_cast<double>(LimitFor(112000000)), static_cast<double>(0.341f));
 }
 
 }  // namespace
