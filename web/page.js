@@ -155,6 +155,20 @@ function csvFields(line) {
   return fields;
 }
 
+// The bill of materials as a designer reads it: the download's columns by name, each value as
+// the panel shows it, each figure with its unit, the polarity in words.
+const withUnit = (figure, unit) => (figure === '' ? '' : `${figure} ${unit}`);
+const BOM_COLUMNS = [
+  ['Reference', (row) => row.reference],
+  ['Part', (row) => row.part],
+  ['Value', (row) => row.shown],
+  ['Series', (row) => row.series],
+  ['Tolerance', (row) => withUnit(row.tolerancePct, '%')],
+  ['Rating', (row) => withUnit(row.ratingV, 'V') || withUnit(row.ratingW, 'W')],
+  ['Polarity', (row) => ({ true: 'polarized', false: 'non-polarized' })[row.polarized] ?? ''],
+  ['Notes', (row) => row.notes],
+];
+
 class Page {
   // `command` designs the figures (and the downloads), `pictures` (a worker) the schematic and
   // the plot: a keystroke's figures never wait behind the pictures of the one before.
@@ -618,9 +632,13 @@ class Page {
   showBom(csv) {
     if (csv === this.bomCsv) return;
     this.bomCsv = csv;
-    const [header, ...rows] = csv.split(/\r?\n/).filter((line) => line !== '').map(csvFields);
+    const [header, ...lines] = csv.split(/\r?\n/).filter((line) => line !== '').map(csvFields);
+    const rows = lines.map((fields) => {
+      const row = Object.fromEntries(header.map((name, i) => [name, fields[i] ?? '']));
+      return BOM_COLUMNS.map(([, cell]) => cell(row));
+    });
     const table = $('bom-table');
-    fillRows(table.tHead, [header], 'col');
+    fillRows(table.tHead, [BOM_COLUMNS.map(([heading]) => heading)], 'col');
     fillRows(table.tBodies[0], rows);
   }
 

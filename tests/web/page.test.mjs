@@ -372,8 +372,18 @@ describe('the page as a person uses it', () => {
         if (i >= line.length) return out;
       }
     };
-    const bom = runNative([...nativeArgs(request), '--format', 'bom']).out.trim().split('\n')
-      .map(fields);
+    const [header, ...lines] = runNative([...nativeArgs(request), '--format', 'bom']).out.trim()
+      .split('\n').map(fields);
+    // The command's columns by name, as a designer reads them: the panel's value, each figure with
+    // its unit, the polarity in words.
+    const unit = (figure, name) => (figure === '' ? '' : `${figure} ${name}`);
+    const bom = [['Reference', 'Part', 'Value', 'Series', 'Tolerance', 'Rating', 'Polarity',
+      'Notes'], ...lines.map((line) => {
+      const r = Object.fromEntries(header.map((name, i) => [name, line[i]]));
+      return [r.reference, r.part, r.shown, r.series, unit(r.tolerancePct, '%'),
+        unit(r.ratingV, 'V') || unit(r.ratingW, 'W'),
+        { true: 'polarized', false: 'non-polarized', '': '' }[r.polarized], r.notes];
+    })];
     assert.deepEqual(await cells('#bom-table tr'), bom, `${request.supply}: bill of materials`);
   }
 
