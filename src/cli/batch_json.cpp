@@ -102,11 +102,10 @@ constexpr std::size_t StateNumberOfEntry(std::size_t entry) {
 
 void DesignJsonLines::Append(std::string& out, const DesignResult& result, long line,
                              const VerificationResult* verification, const EntryNotes& notes) {
-  StandardTextMemo& memo = memo_;
   // A part's text that would need an escape (none does), and a stock list's parts, which carry
   // their own tolerances, are left to the reference.
   for (std::size_t i = 0; i < result.componentCount; ++i) {
-    if (!Plain(memo.Of(result.components[i]).shown) ||
+    if (!Plain(memo_.Of(result.components[i]).shown) ||
         !result.components[i].table->tolerances.empty() ||
         (result.components[i].table->file == nullptr && !Plain(result.components[i].table->name))) {
       AppendDesignJson(out, result, line, verification, &notes);
@@ -115,10 +114,10 @@ void DesignJsonLines::Append(std::string& out, const DesignResult& result, long 
   }
   // The design's part is built in place and appended once: a batch writes a million of them.
   char row[4096];
-  Line j(row, &memo);
+  Line j(row, &memo_);
   j.Put("{\"schema\":1,\"line\":");
   char* const afterLine = std::to_chars(j.End(), j.End() + 24, line).ptr;
-  j = Line(afterLine, &memo);
+  j = Line(afterLine, &memo_);
   j.Key("supply");
   j.Quoted(result.Supply().name);
   j.Key("request");
@@ -154,12 +153,12 @@ void DesignJsonLines::Append(std::string& out, const DesignResult& result, long 
       j.Number(c.ideal);
     }
     j.Put(",\"standard\":");
-    const StandardTexts& texts = memo.Of(c);
+    const StandardTexts& texts = memo_.Of(c);
     j.Put(texts.value);
     j.Put(",\"shown\":");
     j.Quoted(texts.shown);
     j.Put(",\"table\":");
-    j.Quoted(memo.TableText(*c.table, c.tolerancePct));
+    j.Quoted(memo_.TableText(*c.table, c.tolerancePct));
     j.Put(c.outside ? ",\"outside\":true}" : ",\"outside\":false}");
   }
   j.Put("]");

@@ -201,10 +201,6 @@ std::string CsvField(std::string_view text) {
   return field + '"';
 }
 
-}  // namespace
-
-namespace {
-
 // A design's row, the standard values' texts from `standardTexts` where one is given.
 void AppendCsvRow(std::string& out, const DesignResult& result, std::optional<long> line,
                   const VerificationResult* verification, const EntryNotes* notes,
