@@ -22,12 +22,13 @@ namespace {
 // The CSV's component columns, whichever supply: R1 to R4, C1 to C3.
 constexpr const char* kComponentColumns[] = {"r1", "r2", "r3", "r4", "c1", "c2", "c3"};
 
-// Pads UTF-8 `text` with blanks to `width` characters.
+// Pads UTF-8 `text` with blanks to `width` characters, and with one where it fills the width or
+// runs past it (a value of 30 digits), so that it never runs into the next column.
 void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
   std::size_t characters = 0;
   for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   out += text;
-  if (characters < width) out.append(width - characters, ' ');
+  out.append(characters < width ? width - characters : 1, ' ');
 }
 
 // A CSV field, quoted where it holds a comma, quote or line end.

@@ -439,6 +439,17 @@ TEST(DesignCommand, OutsideTheTableIsMarked) {
       << json.out;
 }
 
+// A gain of 1E31 leaves R1 and R3 250 kΩ / 1E31 = 2.5E-26 ohms apiece, written
+// "0.000000000000025 pΩ", wider than its column: the table keeps a blank before the standard
+// value all the same.
+TEST(DesignCommand, AWideIdealValueKeepsItsColumnApart) {
+  const auto outcome = RunDesign(Request({{"--vin", "1e-30"}}));
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\nR1      0.000000000000025 pΩ 1 Ω*          1RESARY.DAT\n"),
+            std::string::npos)
+      << outcome.out;
+}
+
 TEST(DesignCommand, LowestFrequencyBelow60IsStoredAs60AndSaid) {
   const auto outcome = RunDesign(Request({{"--f-low", "30"}, {"--format", "json"}}));
   EXPECT_EQ(outcome.status, 0);
