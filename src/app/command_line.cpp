@@ -39,28 +39,6 @@ std::string NameOf(int value) {
   return std::string("-") + static_cast<char>(value);
 }
 
-// The fault of an option getopt_long refused: `argument` is the word it stopped at.
-std::string RefusedOption(int optopt, const std::string& argument) {
-  if (optopt != 0 && argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
-    return "option '" + NameOf(optopt) + "' takes no value";
-  }
-  if (optopt != 0 && argument.rfind("--", 0) != 0) {
-    return "unknown option " + QuotedText(std::string("-") + static_cast<char>(optopt));
-  }
-  const std::string given = argument.substr(0, argument.find('='));
-  std::string matches;
-  int count = 0;
-  for (const option& o : kOptions) {
-    if (o.name == nullptr || given.size() <= 2) continue;
-    const std::string name = std::string("--") + o.name;
-    if (name.rfind(given, 0) == 0) {
-      matches += (count++ ? ", " : "") + name;
-    }
-  }
-  if (count > 1) return "ambiguous option " + QuotedText(given) + " (" + matches + ")";
-  return "unknown option " + QuotedText(given);
-}
-
 // The design command's words, less `--data-dir`, which the program resolves for every mode.
 bool TakeDesignArguments(const std::vector<std::string>& words, Options& options,
                          std::string& error) {
@@ -156,7 +134,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argument
         error = "option '" + NameOf(optopt) + "' needs a value";
         return std::nullopt;
       default:
-        error = RefusedOption(optopt, argv[optind - 1]);
+        error = RefusedOptionText(optopt, argv[optind - 1], optopt != 0 ? NameOf(optopt) : "",
+                                  ProgramOptionTable());
         return std::nullopt;
     }
   }

@@ -390,26 +390,6 @@ bool CheckStandardOutput(DesignOptions& options, std::string& error) {
   return true;
 }
 
-// The fault of an option getopt_long refused: `word` is the argument it stopped at. A long
-// option's beginning that several options share is ambiguous, and the message names them.
-std::string RefusedOption(int optopt, const std::string& word) {
-  if (word.rfind("--", 0) != 0) {
-    return "unknown option " + QuotedText(std::string("-") + static_cast<char>(optopt));
-  }
-  const std::string given = word.substr(0, word.find('='));
-  if (optopt != 0) return "option '" + Dashed(optopt) + "' takes no value";
-  std::string matches;
-  int count = 0;
-  for (const OptionRow& row : kOptions) {
-    const std::string name = std::string("--") + row.name;
-    if (given.size() > 2 && name.rfind(given, 0) == 0) {
-      matches += (count++ ? ", " : "") + name;
-    }
-  }
-  if (count > 1) return "ambiguous option " + QuotedText(given) + " (" + matches + ")";
-  return "unknown option " + QuotedText(given);
-}
-
 // The combinations: a single design needs the supply and every entry but the tolerance; a batch
 // takes its entries from its file.
 // The op-amp and the capacitors' tolerance choose the parts of the meet rule, so a batch takes
@@ -553,7 +533,8 @@ std::optional<DesignOptions> ParseDesignOptions(const std::vector<std::string>& 
     if (id == -1) break;
     const std::string given = argv[optind - 1];
     if (id == '?') {
-      error = RefusedOption(optopt, given);
+      error =
+          RefusedOptionText(optopt, given, optopt != 0 ? Dashed(optopt) : "", DesignOptionTable());
       return std::nullopt;
     }
     if (id == 'h') id = kHelp;

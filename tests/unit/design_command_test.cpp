@@ -239,6 +239,9 @@ TEST(DesignCommand, UsageErrors) {
        "quillden design: --format: jsonl is for --batch; one design is text, json, csv, spice or "
        "bom"},
       {Request({{"--colour", "red"}}), "quillden design: unknown option '--colour'"},
+      {Request({{"--ca", "x"}}),
+       "quillden design: ambiguous option '--ca' (--cap-tolerance, --caps, --cap-series)"},
+      {{"--verify=1"}, "quillden design: option '--verify' takes no value"},
       // What was given is quoted with its control characters shown, not acted on.
       {Request({{"--\x1b[2J", "red"}}), "quillden design: unknown option '--\\x1B[2J'"},
       {Request({{"--png", std::string("a.png\0b", 7)}}),

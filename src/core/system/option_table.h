@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillden {
@@ -22,5 +23,12 @@ struct OptionDescription {
   OptionValue value = OptionValue::None;
   std::vector<std::string> choices;  // for OptionValue::Choice
 };
+
+// The fault of an option getopt_long refused (it returned '?'): `word` is the argument it stopped
+// at, `options` the command's options and `refused` the name, as typed with its dashes, of the
+// option getopt_long set in optopt (used only where optopt is not 0). A long option's beginning
+// that several options share is ambiguous, and the message names them.
+std::string RefusedOptionText(int optopt, std::string_view word, std::string_view refused,
+                              const std::vector<OptionDescription>& options);
 
 }  // namespace quillden
