@@ -190,7 +190,7 @@ std::string Quoted(std::string_view text) {
   if (text.size() <= kMost) return QuotedText(text);
   std::size_t cut = kMost;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return "'" + VisibleText(text.substr(0, cut)) + "...'";
+  return QuotedText(std::string(text.substr(0, cut)) + "...");
 }
 
 // How a quantity's values are named, and the units they may end in.
